@@ -1,0 +1,74 @@
+#include "driver/display_lifecycle.hpp"
+
+#include "display/adapter_registers.hpp"
+#include "display/banks.hpp"
+#include "display/register_setups.hpp"
+#include "driver/dos_blocks.hpp"
+#include "platform/service_registers.hpp"
+#include "view/drawing_modes.hpp"
+
+namespace vegadrv {
+
+namespace {
+// Rows 512-767 and the off-screen bytes up to the region store, which keeps
+// its content.
+constexpr uint16_t kBank1ClearBytes = 0x80E8;
+
+void ClearVideoMemory(Driver& d) {
+    SetupErase(d);  // AND with 00h: no read needed, the latches do not matter
+    d.currentBank = kUnknownBank;
+    SelectBank1(d);
+    for (uint16_t offset = 0; offset < kBank1ClearBytes; ++offset) d.io.writeWindow(offset, 0);
+    SelectBank0(d);
+    uint16_t offset = 0;
+    do {
+        d.io.writeWindow(offset, 0);
+    } while (++offset != 0);
+    RestoreDefaultModes(d);
+}
+}  // namespace
+
+void InitAdapter(Driver& d, FarPtr workSegment, FarPtr status) {
+    const platform::VideoMode found = d.io.biosGetMode();
+    d.savedVideoMode = found.mode;
+    d.savedVideoPage = found.page;
+    if (d.io.adapterInquiry() != services::kAdapterIdentifier) {
+        d.io.writeByte(status, kStatusNoAdapter);
+        return;
+    }
+    d.io.adapterSetMode(kGraphicsMode);
+    d.io.writeSequencer(reg::kExtensionsEnable, reg::kExtensionsKey);
+    if (!AllocateWorkBuffer(d, workSegment, status)) return;
+    ClearVideoMemory(d);
+    d.io.writeByte(status, kStatusOk);
+}
+
+uint16_t OpenDisplay(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
+    AllocateBuffers(d, workSegment, zoomLimit, status);
+    if (d.displayOpen == kDisplayOpen) {
+        d.io.writeByte(status, kStatusOk);
+    } else {
+        d.displayOpen = kDisplayOpen;
+        InitAdapter(d, workSegment, status);
+    }
+    d.zoomFactor = 1;
+    SetNormalMode(d);
+    return 0;
+}
+
+void RestoreVideo(Driver& d) {
+    d.io.biosSetMode(d.savedVideoMode);
+    d.io.biosSelectPage(d.savedVideoPage);
+    d.io.biosSetCursor(d.savedVideoPage, 0, 0);
+    FreeWorkBuffer(d);
+}
+
+void CloseDisplay(Driver& d) {
+    if (d.displayOpen != 0) {
+        d.displayOpen = 0;
+        RestoreVideo(d);
+    }
+    FreeBuffers(d);
+}
+
+}  // namespace vegadrv

@@ -1,0 +1,95 @@
+#include "driver/dos_blocks.hpp"
+
+#include "view/drawing_modes.hpp"
+
+namespace vegadrv {
+
+namespace {
+constexpr uint16_t kMoreThanDosHas = 0xFF00;
+}  // namespace
+
+TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs) {
+    // The refusal tells the size of the largest free block.
+    const platform::DosAllocation probe = d.io.dosAllocate(kMoreThanDosHas);
+    uint16_t largest = probe.largest;
+    if (probe.ok) {
+        d.io.dosRelease(probe.segment);
+        largest = kMoreThanDosHas;
+    }
+    // A filler takes the bottom of that block, leaving n + 1 paragraphs (a
+    // header and the block) at its top; it fails when fewer than n + 2 are free.
+    const uint16_t fillerSize = static_cast<uint16_t>(largest - paragraphs - 2);
+    const platform::DosAllocation filler = d.io.dosAllocate(fillerSize);
+    if (!filler.ok) return TopAllocation{false, 0, filler.error};
+    const platform::DosAllocation block = d.io.dosAllocate(paragraphs);
+    d.io.dosRelease(filler.segment);
+    if (!block.ok) return TopAllocation{false, 0, block.error};
+    return TopAllocation{true, block.segment, 0};
+}
+
+uint16_t ScaleTableParagraphs(uint16_t zoomLimit) {
+    if (zoomLimit == 1) return 0;
+    uint32_t entries = uint32_t{zoomLimit} * 1024u;
+    if (entries == 0 || entries >= kMaxScaleEntries) entries = kMaxScaleEntries;
+    return static_cast<uint16_t>(entries / 8 + 1);
+}
+
+bool AllocateWorkBuffer(Driver& d, FarPtr workSegment, FarPtr status) {
+    if (d.workBufferPtr.segment == 0) {
+        const TopAllocation a = AllocateAtTop(d, kWorkBufferParagraphs);
+        if (!a.ok) {
+            d.io.writeByte(status, static_cast<uint8_t>(a.error));
+            return false;
+        }
+        d.workBufferPtr.segment = a.segment;
+        d.scratchPtr.segment = a.segment;
+    }
+    d.io.writeWord(workSegment, d.workBufferPtr.segment);
+    d.io.writeByte(status, kStatusOk);
+    return true;
+}
+
+void FreeWorkBuffer(Driver& d) {
+    if (d.workBufferPtr.segment == 0) return;
+    d.io.dosRelease(d.workBufferPtr.segment);
+    d.workBufferPtr.segment = 0;
+    d.scratchPtr.segment = 0;
+}
+
+uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
+    if (d.scaleTableSegment == 0) {
+        d.scaleTableSegment = 0;
+        d.scaleTableZoom = kNoScaleTable;
+        const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit);
+        if (paragraphs != 0) {
+            const TopAllocation a = AllocateAtTop(d, paragraphs);
+            if (!a.ok) {
+                d.io.writeByte(status, kStatusNoScaleTable);
+                return 0;
+            }
+            d.scaleTableSegment = a.segment;
+            // Entry i := i over the whole block, spare paragraph included. The
+            // block can pass 64 KB, so the fill steps the segment per paragraph.
+            uint16_t value = 0;
+            for (uint16_t p = 0; p < paragraphs; ++p)
+                for (uint16_t e = 0; e < 8; ++e)
+                    d.io.writeWord(FarPtr{static_cast<uint16_t>(2 * e), static_cast<uint16_t>(a.segment + p)}, value++);
+        }
+    }
+    AllocateWorkBuffer(d, workSegment, status);
+    SetNormalMode(d);
+    return 0;
+}
+
+void FreeBuffers(Driver& d) {
+    if (d.scaleTableSegment != 0) {
+        d.io.dosRelease(d.scaleTableSegment);
+        d.scaleTableSegment = 0;
+    }
+    d.scaleTableZoom = kNoScaleTable;
+    FreeWorkBuffer(d);
+}
+
+FarPtr GetWorkBuffer(Driver& d) { return d.workBufferPtr; }
+
+}  // namespace vegadrv

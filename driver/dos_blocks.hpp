@@ -1,0 +1,42 @@
+#pragma once
+// The driver's two DOS blocks: the ScaleTable and the WorkBuffer, both taken
+// from the top of the largest free memory area.
+
+#include <stdint.h>
+
+#include "driver/driver.hpp"
+
+namespace vegadrv {
+
+inline constexpr uint16_t kWorkBufferParagraphs = 0x400;  // 16 KB
+inline constexpr uint16_t kScratchOffset = 0x2000;         // second half of the WorkBuffer
+inline constexpr uint32_t kMaxScaleEntries = 0x8000;       // one 64 KB segment
+
+// Status byte values.
+inline constexpr uint8_t kStatusOk = 0;
+inline constexpr uint8_t kStatusNoScaleTable = 8;
+inline constexpr uint8_t kStatusNoAdapter = 10;
+
+struct TopAllocation {
+    bool ok;
+    uint16_t segment;  // when ok
+    uint16_t error;    // DOS's code for the request that failed
+};
+
+// Allocates n paragraphs at the high end of the largest free area.
+TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs);
+
+// ScaleTable paragraphs for a zoom limit: the table's entries plus one spare
+// paragraph; 0 when no table is wanted.
+uint16_t ScaleTableParagraphs(uint16_t zoomLimit);
+
+uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status);
+void FreeBuffers(Driver& d);
+FarPtr GetWorkBuffer(Driver& d);
+
+// Obtains the WorkBuffer if there is none and reports its segment and the
+// status; false when DOS refused it.
+bool AllocateWorkBuffer(Driver& d, FarPtr workSegment, FarPtr status);
+void FreeWorkBuffer(Driver& d);
+
+}  // namespace vegadrv

@@ -1,0 +1,125 @@
+#pragma once
+// How an entry's C++ signature becomes its calling convention. The host pushes
+// one 16-bit word per parameter in declaration order (a far pointer as two:
+// segment, then offset); the entry removes them all. Parameter types:
+//   int16_t  signed word      uint16_t  unsigned word
+//   uint8_t  8-bit value in the low half of its word (the high half ignored)
+//   FarPtr   far pointer, two words
+// Results: void (none), uint8_t or uint16_t (a 16-bit value), FarPtr (32 bits).
+
+#include <stdint.h>
+
+#include <type_traits>
+#include <utility>
+
+#include "driver/driver.hpp"
+#include "platform/far_ptr.hpp"
+
+namespace vegadrv {
+
+enum class ParamKind : uint8_t { Word, Byte, Far };
+enum class ResultKind : uint8_t { None, Word, Far };
+
+inline constexpr int kMaxEntryParams = 8;
+inline constexpr int kMaxEntryWords = 10;
+
+constexpr int WordsOf(ParamKind k) { return k == ParamKind::Far ? 2 : 1; }
+
+// Runs an entry on its parameter words, given in declaration order (a far
+// pointer's segment word before its offset word). Returns the result as the
+// host receives it: a word in the low half, a far pointer as segment:offset.
+using EntryThunk = uint32_t (*)(Driver&, const uint16_t* words);
+
+struct EntrySpec {
+    const char* name;
+    uint8_t paramCount;
+    ParamKind params[kMaxEntryParams];
+    ResultKind result;
+    EntryThunk thunk;  // null while the entry is not built
+
+    constexpr int parameterWords() const {
+        int words = 0;
+        for (int i = 0; i < paramCount; ++i) words += WordsOf(params[i]);
+        return words;
+    }
+    constexpr uint8_t bytesRemoved() const { return static_cast<uint8_t>(2 * parameterWords()); }
+};
+
+namespace binding {
+
+template <typename T> struct Param;
+template <> struct Param<int16_t> {
+    static constexpr ParamKind kind = ParamKind::Word;
+    static int16_t decode(const uint16_t* w) { return static_cast<int16_t>(w[0]); }
+};
+template <> struct Param<uint16_t> {
+    static constexpr ParamKind kind = ParamKind::Word;
+    static uint16_t decode(const uint16_t* w) { return w[0]; }
+};
+template <> struct Param<uint8_t> {
+    static constexpr ParamKind kind = ParamKind::Byte;
+    static uint8_t decode(const uint16_t* w) { return static_cast<uint8_t>(w[0]); }
+};
+template <> struct Param<FarPtr> {
+    static constexpr ParamKind kind = ParamKind::Far;
+    static FarPtr decode(const uint16_t* w) { return FarPtr{w[1], w[0]}; }
+};
+
+template <typename R> struct Result;
+template <> struct Result<void> { static constexpr ResultKind kind = ResultKind::None; };
+template <> struct Result<uint8_t> {
+    static constexpr ResultKind kind = ResultKind::Word;
+    static uint32_t encode(uint8_t v) { return v; }
+};
+template <> struct Result<uint16_t> {
+    static constexpr ResultKind kind = ResultKind::Word;
+    static uint32_t encode(uint16_t v) { return v; }
+};
+template <> struct Result<FarPtr> {
+    static constexpr ResultKind kind = ResultKind::Far;
+    static uint32_t encode(FarPtr v) { return v.packed(); }
+};
+
+// Word index of each parameter in declaration order.
+template <typename... A> struct Layout {
+    static constexpr ParamKind kinds[sizeof...(A) + 1] = {Param<A>::kind..., ParamKind::Word};
+    static constexpr int start(int i) {
+        int w = 0;
+        for (int k = 0; k < i; ++k) w += WordsOf(kinds[k]);
+        return w;
+    }
+};
+
+template <auto F> struct Bind;
+template <typename R, typename... A, R (*F)(Driver&, A...)> struct Bind<F> {
+    static_assert(sizeof...(A) <= kMaxEntryParams);
+
+    template <size_t... I>
+    static uint32_t invoke(Driver& d, const uint16_t* w, std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            F(d, Param<A>::decode(w + Layout<A...>::start(I))...);
+            return 0;
+        } else {
+            return Result<R>::encode(F(d, Param<A>::decode(w + Layout<A...>::start(I))...));
+        }
+    }
+    static uint32_t thunk(Driver& d, const uint16_t* w) {
+        return invoke(d, w, std::index_sequence_for<A...>{});
+    }
+    static constexpr EntrySpec spec(const char* name) {
+        return EntrySpec{name, sizeof...(A), {Param<A>::kind...}, Result<R>::kind, &thunk};
+    }
+};
+
+}  // namespace binding
+
+// An entry that is built: its parameter list comes from its signature.
+template <auto F> constexpr EntrySpec Entry(const char* name) { return binding::Bind<F>::spec(name); }
+
+// An entry whose routine is not built yet: its parameter list is declared here
+// and calling it stops with its name.
+template <typename R, typename... A> constexpr EntrySpec Unbuilt(const char* name) {
+    return EntrySpec{name, sizeof...(A), {binding::Param<A>::kind...}, binding::Result<R>::kind, nullptr};
+}
+
+}  // namespace vegadrv

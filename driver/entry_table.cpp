@@ -1,0 +1,81 @@
+#include "driver/entry_table.hpp"
+
+#include "driver/display_lifecycle.hpp"
+#include "driver/dos_blocks.hpp"
+#include "driver/load_entry.hpp"
+#include "driver/reserved.hpp"
+#include "view/drawing_modes.hpp"
+
+namespace vegadrv {
+
+using i16 = int16_t;
+using u16 = uint16_t;
+using u8 = uint8_t;
+
+const EntrySpec LoadEntrySpec = Entry<&LoadEntry>("LoadEntry");
+
+const EntrySpec EntryTable[image::kEntryCount] = {
+    /*  0 */ Entry<&OpenDisplay>("OpenDisplay"),
+    /*  1 */ Entry<&CloseDisplay>("CloseDisplay"),
+    /*  2 */ Entry<&AllocateBuffers>("AllocateBuffers"),
+    /*  3 */ Entry<&FreeBuffers>("FreeBuffers"),
+    /*  4 */ Entry<&GetWorkBuffer>("GetWorkBuffer"),
+    /*  5 */ Unbuilt<void>("ShowBanner"),
+    /*  6 */ Unbuilt<void, FarPtr, FarPtr>("GetScreenExtent"),
+    /*  7 */ Entry<&GetColor>("GetColor"),
+    /*  8 */ Entry<&SetColor>("SetColor"),
+    /*  9 */ Unbuilt<u16>("GetZoom"),
+    /* 10 */ Unbuilt<void, u16>("SetZoom"),
+    /* 11 */ Unbuilt<void, i16, i16, i16, i16>("SetWindow"),
+    /* 12 */ Unbuilt<void, i16, i16>("SetViewOrigin"),
+    /* 13 */ Unbuilt<void, u8, i16, i16>("ShowCursor"),
+    /* 14 */ Unbuilt<void, u8, i16>("SetCursorStyle"),
+    /* 15 */ Entry<&SaveDrawState>("SaveDrawState"),
+    /* 16 */ Entry<&RestoreDrawState>("RestoreDrawState"),
+    /* 17 */ Unbuilt<void, i16, i16, i16, i16, i16, i16, i16, i16>("FillArcBand"),
+    /* 18 */ Entry<&Reserved18>("Reserved18"),
+    /* 19 */ Unbuilt<void, i16, i16, i16, i16>("DrawBoldLine"),
+    /* 20 */ Unbuilt<void, i16, i16>("DrawBoldLineRel"),
+    /* 21 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOval"),
+    /* 22 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOvalRel"),
+    /* 23 */ Unbuilt<void, i16, i16, i16, i16>("DrawDashedLine"),
+    /* 24 */ Unbuilt<void, i16, i16>("DrawDashedLineRel"),
+    /* 25 */ Unbuilt<void, u16>("DrawGrid"),
+    /* 26 */ Unbuilt<void, u16, i16, i16>("DrawGridOffset"),
+    /* 27 */ Unbuilt<void, i16, FarPtr>("DrawPointList"),
+    /* 28 */ Unbuilt<void, i16, i16, i16, i16>("DrawLine"),
+    /* 29 */ Unbuilt<void, i16, i16>("DrawLineRel"),
+    /* 30 */ Unbuilt<void, i16, i16>("MoveTo"),
+    /* 31 */ Unbuilt<void, i16, i16>("MoveRel"),
+    /* 32 */ Unbuilt<void, FarPtr, i16, i16, i16, i16, i16, i16, u8>("DrawBitmap"),
+    /* 33 */ Unbuilt<void, i16, FarPtr, i16, i16>("DrawText"),
+    /* 34 */ Unbuilt<void, i16, FarPtr, i16, i16>("DrawTextRel"),
+    /* 35 */ Unbuilt<void, i16, FarPtr, i16, i16, i16>("DrawStrokeText"),
+    /* 36 */ Unbuilt<void, i16, FarPtr, i16, i16, i16>("DrawStrokeTextRel"),
+    /* 37 */ Unbuilt<void, FarPtr, i16, i16>("DrawPText"),
+    /* 38 */ Unbuilt<void, FarPtr, i16, i16>("DrawPTextRel"),
+    /* 39 */ Unbuilt<void, FarPtr, i16, i16, i16>("DrawStrokePText"),
+    /* 40 */ Unbuilt<void, FarPtr, i16, i16, i16>("DrawStrokePTextRel"),
+    /* 41 */ Unbuilt<void, i16, i16, i16, i16, i16, u8>("DrawTrace"),
+    /* 42 */ Unbuilt<void, i16, i16, i16, u8>("DrawTraceRel"),
+    /* 43 */ Unbuilt<void, i16, i16, i16, i16>("EraseRect"),
+    /* 44 */ Unbuilt<void, i16, i16, i16, i16>("FillRect"),
+    /* 45 */ Unbuilt<void, i16, i16, i16, i16>("InvertRect"),
+    /* 46 */ Entry<&SetHighlightMode>("SetHighlightMode"),
+    /* 47 */ Entry<&SetNormalMode>("SetNormalMode"),
+    /* 48 */ Entry<&SetXorMode>("SetXorMode"),
+    /* 49 */ Unbuilt<void, i16, i16, i16, i16>("SaveRegion"),
+    /* 50 */ Unbuilt<void>("RestoreRegion"),
+    /* 51 */ Unbuilt<void, i16, i16, FarPtr>("ReadScreenRows"),
+};
+
+uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
+    // The first declared word was pushed first, so it lies highest.
+    uint16_t words[kMaxEntryWords];
+    const int count = entry.parameterWords();
+    for (int j = 0; j < count; ++j)
+        words[j] = d.io.readWord(stackTop + static_cast<uint16_t>(2 * (count - 1 - j)));
+    return entry.thunk(d, words);
+}
+
+}  // namespace vegadrv

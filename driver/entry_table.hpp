@@ -1,0 +1,18 @@
+#pragma once
+// The 52 entries that the host reaches through the entry table, slot 0 first,
+// each with its parameter list, result and the bytes it removes.
+
+#include "driver/entry_binding.hpp"
+#include "driver/image_layout.hpp"
+
+namespace vegadrv {
+
+extern const EntrySpec EntryTable[image::kEntryCount];
+extern const EntrySpec LoadEntrySpec;
+
+// Reads an entry's parameters from the host's stack and runs it. `stackTop`
+// is the address of the last word the host pushed (the first word above the
+// far return address). Removing the parameters is the caller's part.
+uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop);
+
+}  // namespace vegadrv

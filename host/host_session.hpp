@@ -1,0 +1,72 @@
+#pragma once
+// A host as the driver sees it: an emulated PC with the driver's image loaded
+// into DOS memory, a stack, memory for the data it hands over, and calls made
+// by pushing words and far-calling entry points. Tests and the command reach
+// the driver only through here.
+
+#include <stdint.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "driver/driver.hpp"
+#include "host/image_loader.hpp"
+#include "machine/machine.hpp"
+
+namespace vegadrv::host {
+
+struct LoadResult {
+    uint16_t residentParagraphs;  // LoadEntry's result
+    uint16_t driverCode;
+    FarPtr entryTablePtr;
+    uint16_t colors;
+};
+
+class HostSession {
+public:
+    static constexpr uint16_t kStackParagraphs = 0x100;     // 4 KB
+    static constexpr uint16_t kDataParagraphs = 0x1000;     // 64 KB for handed-over data
+    static constexpr uint16_t kImageSpareParagraphs = 0x100;
+
+    explicit HostSession(machine::MachineConfig config = {});
+
+    machine::Machine& machine() { return *machine_; }
+    Driver& driver() { return driver_; }
+
+    // Loads the image into a DOS block of its own (no call yet).
+    void loadImage();
+    bool imageLoaded() const { return image_.codeSegment != 0; }
+    const LoadedImage& image() const { return image_; }
+
+    // Calls offset 0 of the image with a fresh LoadParameterBlock whose out
+    // fields hold FFFFh. Loads the image first if needed.
+    LoadResult load(uint16_t hostSignature);
+    bool driverLoaded() const { return entryTable_.segment != 0; }
+    FarPtr entryTable() const { return entryTable_; }
+
+    // Calls entry `slot` with its parameter words in declaration order (a far
+    // pointer as segment, then offset). Returns DX:AX.
+    uint32_t call(int slot, const std::vector<uint16_t>& words = {});
+    uint32_t call(std::string_view entryName, const std::vector<uint16_t>& words = {});
+    // A far call to any address of the image, for the header's jump.
+    uint32_t farCall(FarPtr target, const std::vector<uint16_t>& words);
+
+    // Host memory for data handed to the driver, taken from DOS.
+    FarPtr allocate(uint16_t bytes);
+    void writeBytes(FarPtr at, const std::vector<uint8_t>& bytes);
+
+private:
+    std::unique_ptr<machine::Machine> machine_;
+    Driver driver_;
+    LoadedImage image_{0, 0};
+    FarPtr entryTable_{0, 0};
+    FarPtr data_{0, 0};
+    uint32_t dataUsed_ = 0;
+    uint32_t dataCapacity_ = 0;
+};
+
+// The slot of an entry by its name; -1 when there is none.
+int SlotOf(std::string_view entryName);
+
+}  // namespace vegadrv::host

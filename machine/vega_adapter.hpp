@@ -1,0 +1,149 @@
+#pragma once
+// The emulated Vega adapter in its 1024 x 768 16-colour planar mode.
+//
+// Video memory: four planes of 128 KB, reached through a 64 KB window in two
+// banks: bank 0 holds rows 0-511, bank 1 rows 512-767 and, from offset 8000h,
+// off-screen memory. The bank register (sequencer F6h) has the write bank in
+// bits 0-1 and the read bank in bits 2-3; bits 4-7 are stored as written. The
+// card has only two banks, so bank values 2 and 3 reach banks 0 and 1 again
+// (the upper bank bit is not decoded).
+//
+// Extended sequencer registers (index 80h and above, the bank register among
+// them) respond only after sequencer 06h has been given EAh; before that their
+// writes are dropped and they read as 00h.
+//
+// Graphics controller: 03h function select (bits 3-4: replace, AND, OR, XOR;
+// the rotate count is not emulated), 04h read map select, 05h graphics mode
+// (write mode 0 and 1; writes in modes 2 and 3 store nothing; read mode 0),
+// 08h bit mask. Set/reset is not emulated.
+//
+// Every window read loads the four latches. A write-mode-0 write whose result
+// depends on the latches must follow a read of that same byte in that same
+// bank with no write in between; otherwise the checker counts a fault. A write
+// whose function and data make the latches irrelevant (replace, AND 00h, OR
+// FFh, or an empty map mask) never faults.
+
+#include <stdint.h>
+
+#include <memory>
+#include <vector>
+
+#include "machine/bus_counters.hpp"
+
+namespace vegadrv::machine {
+
+class VegaAdapter {
+public:
+    static constexpr uint32_t kBankSize = 0x10000;
+    static constexpr uint32_t kPlaneSize = 2 * kBankSize;
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+    static constexpr uint16_t kSequencerIndex = 0x3C4, kSequencerData = 0x3C5;
+    static constexpr uint16_t kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF;
+    static constexpr uint8_t kBankRegister = 0xF6;
+
+    VegaAdapter();
+
+    // Ports 3C4h/3C5h and 3CEh/3CFh; other ports read FFh and ignore writes.
+    void portWrite(uint16_t port, uint8_t value);
+    uint8_t portRead(uint16_t port);
+
+    inline uint8_t windowRead(uint16_t offset);
+    inline void windowWrite(uint16_t offset, uint8_t value);
+
+    // What the extended mode set does to the registers: write mode 0,
+    // function replace, all planes, read map 0, bit mask FFh, both banks 0.
+    // Video memory is left as it was.
+    void resetForGraphicsMode();
+
+    // Screen access for tests and tools: bypasses the counters.
+    uint8_t pixel(int x, int row) const;
+    void setPixel(int x, int row, uint8_t value);
+    void readScreen(uint8_t* out) const;  // 1024 * 768 values, row 0 first
+    uint8_t planeByte(int plane, int bank, uint16_t offset) const {
+        return planes_[plane][(bank & 1) * kBankSize + offset];
+    }
+    void setPlaneByte(int plane, int bank, uint16_t offset, uint8_t v) {
+        planes_[plane][(bank & 1) * kBankSize + offset] = v;
+    }
+
+    uint8_t sequencer(uint8_t index) const { return seq_[index]; }
+    uint8_t graphics(uint8_t index) const { return gc_[index]; }
+    int readBank() const { return (seq_[kBankRegister] >> 2) & 1; }
+    int writeBank() const { return seq_[kBankRegister] & 1; }
+
+    BusCounters counters;
+    void resetCounters() { counters = BusCounters{}; }
+    // When set, every bus operation is appended in order.
+    std::vector<BusOp>* trace = nullptr;
+
+private:
+    void writeSequencer(uint8_t index, uint8_t value);
+    void recalculate();
+    bool extensionsEnabled() const { return seq_[0x06] == 0xEA; }
+    void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
+        trace->push_back(BusOp{kind, value, bank, address});
+    }
+
+    std::unique_ptr<uint8_t[][kPlaneSize]> planes_;
+    uint8_t seq_[256] = {};
+    uint8_t gc_[256] = {};
+    uint8_t seqIndex_ = 0, gcIndex_ = 0;
+    uint8_t latch_[4] = {};
+
+    // Derived from the registers on every change, for the window fast path.
+    uint32_t readBase_ = 0, writeBase_ = 0;
+    uint8_t mapMask_ = 0x0F, function_ = 0, writeMode_ = 0, readMap_ = 0, bitMask_ = 0xFF;
+
+    // Read-before-write checker: where the latches were last loaded from.
+    bool latchValid_ = false;
+    uint8_t latchBank_ = 0;
+    uint16_t latchOffset_ = 0;
+};
+
+inline uint8_t VegaAdapter::windowRead(uint16_t offset) {
+    ++counters.windowReads;
+    const uint32_t a = readBase_ + offset;
+    latch_[0] = planes_[0][a];
+    latch_[1] = planes_[1][a];
+    latch_[2] = planes_[2][a];
+    latch_[3] = planes_[3][a];
+    latchValid_ = true;
+    latchBank_ = static_cast<uint8_t>(readBase_ >> 16);
+    latchOffset_ = offset;
+    if (trace) record(BusOpKind::WindowRead, offset, latch_[readMap_], latchBank_);
+    return latch_[readMap_];
+}
+
+inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
+    ++counters.windowWrites;
+    const uint32_t a = writeBase_ + offset;
+    const uint8_t bank = static_cast<uint8_t>(writeBase_ >> 16);
+    if (trace) record(BusOpKind::WindowWrite, offset, value, bank);
+    if (writeMode_ == 1) {
+        for (int p = 0; p < 4; ++p)
+            if (mapMask_ & (1 << p)) planes_[p][a] = latch_[p];
+        return;
+    }
+    if (writeMode_ != 0) return;
+    const bool latchFree = mapMask_ == 0 ||
+                           (bitMask_ == 0xFF && (function_ == 0 || (function_ == 1 && value == 0x00) ||
+                                                 (function_ == 2 && value == 0xFF)));
+    if (!latchFree && !(latchValid_ && latchBank_ == bank && latchOffset_ == offset))
+        ++counters.checkerFaults;
+    latchValid_ = false;
+    for (int p = 0; p < 4; ++p) {
+        if (!(mapMask_ & (1 << p))) continue;
+        const uint8_t l = latch_[p];
+        uint8_t r;
+        switch (function_) {
+            case 0: r = value; break;
+            case 1: r = static_cast<uint8_t>(l & value); break;
+            case 2: r = static_cast<uint8_t>(l | value); break;
+            default: r = static_cast<uint8_t>(l ^ value); break;
+        }
+        planes_[p][a] = static_cast<uint8_t>((r & bitMask_) | (l & ~bitMask_));
+    }
+}
+
+}  // namespace vegadrv::machine

@@ -1,0 +1,23 @@
+#pragma once
+// A far call into the driver's image in the native build. The host has pushed
+// the parameters; this pushes the return address, follows the code at the
+// target (the header's near jump, then an entry's stub), runs the native
+// entry on the parameters in emulated memory and executes the stub's far
+// return, which removes the parameters.
+
+#include <stdint.h>
+
+#include "driver/driver.hpp"
+#include "machine/machine.hpp"
+
+namespace vegadrv::platform {
+
+struct FarCallOutcome {
+    enum class Status { Done, NotBuilt, NoEntry } status;
+    const char* entryName;  // Done and NotBuilt
+    uint32_t result;        // DX:AX
+};
+
+FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_t offset);
+
+}  // namespace vegadrv::platform
