@@ -71,12 +71,13 @@ uint32_t HostSession::farCall(FarPtr target, const std::vector<uint16_t>& words)
     return outcome.result;
 }
 
-LoadResult HostSession::load(uint16_t hostSignature) {
+LoadResult HostSession::load(uint16_t hostSignature, const std::function<void()>& beforeCall) {
     loadImage();
     const FarPtr block = allocate(10);
     machine::Machine& m = *machine_;
     for (uint16_t i = 0; i < 10; i += 2) m.writeWord(block + i, 0xFFFF);
     m.writeWord(block + load_block::kHostSignature, hostSignature);
+    if (beforeCall) beforeCall();
     const uint32_t result = farCall(FarPtr{0, image_.codeSegment}, {block.segment, block.offset});
     LoadResult r{};
     r.residentParagraphs = static_cast<uint16_t>(result);

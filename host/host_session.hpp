@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,9 @@ public:
     const LoadedImage& image() const { return image_; }
 
     // Calls offset 0 of the image with a fresh LoadParameterBlock whose out
-    // fields hold FFFFh. Loads the image first if needed.
-    LoadResult load(uint16_t hostSignature);
+    // fields hold FFFFh. Loads the image first if needed. `beforeCall` runs
+    // after the block is placed, right before the call.
+    LoadResult load(uint16_t hostSignature, const std::function<void()>& beforeCall = {});
     bool driverLoaded() const { return entryTable_.segment != 0; }
     FarPtr entryTable() const { return entryTable_; }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of `vegadrv`.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vegadrv::host {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version } action = Action::Run;
+    std::vector<std::string> scripts;  // "-" is standard input
+    std::optional<std::string> pngPath, rawPath, tracePath;
+    bool state = false;
+    bool stats = false;
+};
+
+struct CommandLineResult {
+    CommandLine line;
+    std::string error;  // empty when the command line is good
+};
+
+// `args` without the program name.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsageText;
+
+}  // namespace vegadrv::host

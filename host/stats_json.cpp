@@ -1,0 +1,38 @@
+#include "host/stats_json.hpp"
+
+#include <cstdio>
+
+#include "host/json_writer.hpp"
+
+namespace vegadrv::host {
+
+namespace {
+
+void PerRegister(JsonWriter& j, const uint64_t (&counts)[256]) {
+    j.beginObject();
+    for (int index = 0; index < 256; ++index) {
+        if (counts[index] == 0) continue;
+        char name[4];
+        std::snprintf(name, sizeof name, "%02X", index);
+        j.key(name);
+        j.value(counts[index]);
+    }
+    j.endObject();
+}
+
+}  // namespace
+
+void WriteStatsJson(std::ostream& out, const machine::BusCounters& c) {
+    JsonWriter j(out);
+    j.beginObject();
+    j.key("portAccesses"); j.value(c.portAccesses);
+    j.key("sequencerAccesses"); PerRegister(j, c.sequencerAccesses);
+    j.key("graphicsAccesses"); PerRegister(j, c.graphicsAccesses);
+    j.key("bankWrites"); j.value(c.bankWrites);
+    j.key("windowReads"); j.value(c.windowReads);
+    j.key("windowWrites"); j.value(c.windowWrites);
+    j.key("checkerFaults"); j.value(c.checkerFaults);
+    j.endObject();
+}
+
+}  // namespace vegadrv::host
