@@ -5,7 +5,7 @@
 
 #include "driver/entry_table.hpp"
 #include "host/bus_trace.hpp"
-#include "host/entry_data_forms.hpp"
+#include "host/call_data.hpp"
 #include "host/host_error.hpp"
 #include "host/json_writer.hpp"
 #include "host/state_json.hpp"
@@ -20,22 +20,10 @@ template <class... F> struct Overloaded : F... {
 };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
-size_t Even(size_t n) { return (n + 1) & ~size_t{1}; }
-
 std::string Hex4(uint16_t v) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", v);
     return text;
-}
-
-std::string OutValue(machine::Machine& m, FarPtr at, OutKind kind) {
-    switch (kind) {
-        case OutKind::Byte: return std::to_string(m.readByte(at));
-        case OutKind::Word: return std::to_string(m.readWord(at));
-        case OutKind::HexWord: return Hex4(m.readWord(at));
-        case OutKind::Far: return FarText(FarPtr{m.readWord(at), m.readWord(at + 2)});
-    }
-    return {};
 }
 
 }  // namespace
@@ -137,71 +125,25 @@ FarPtr ScriptRunner::arena(size_t bytes) {
 
 void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     ensureLoaded(where);
-    machine::Machine& m = session_.machine();
     const EntrySpec& spec = EntryTable[c.slot];
-    const EntryDataForms* forms = DataFormsOf(spec.name);
-
-    // Place the call's data and out memory, then push the words.
-    size_t bytes = 0;
-    for (int i = 0; i < spec.paramCount; ++i) {
-        const CallArg& a = c.args[static_cast<size_t>(i)];
-        if (a.kind == CallArg::Kind::Data) bytes += Even(a.data.size() ? a.data.size() : 1);
-        if (a.kind == CallArg::Kind::Out) bytes += Even(static_cast<size_t>(OutBytes(spec.name, i)));
-    }
-    FarPtr at{0, 0};
-    if (bytes > 0) {
-        try {
-            at = arena(bytes);
-        } catch (const HostError& e) {
-            throw RunFailure(where, e.what(), kExitRunFailed);
-        }
-    }
-    std::vector<uint16_t> words;
-    std::vector<FarPtr> pointers(static_cast<size_t>(spec.paramCount));
-    for (int i = 0; i < spec.paramCount; ++i) {
-        const CallArg& a = c.args[static_cast<size_t>(i)];
-        if (a.kind == CallArg::Kind::Word) {
-            words.push_back(a.word);
-            continue;
-        }
-        size_t size = a.data.size() ? a.data.size() : 1;
-        if (a.kind == CallArg::Kind::Data) {
-            session_.writeBytes(at, a.data);
-        } else {
-            size = static_cast<size_t>(OutBytes(spec.name, i));
-            for (size_t k = 0; k < size; ++k) m.writeByte(at + static_cast<uint16_t>(k), kOutFill);
-        }
-        pointers[static_cast<size_t>(i)] = at;
-        words.push_back(at.segment);
-        words.push_back(at.offset);
-        at = at + static_cast<uint16_t>(Even(size));
+    PlacedCall placed;
+    try {
+        const size_t bytes = CallDataBytes(spec, c);
+        placed = PlaceCall(session_, spec, c, bytes > 0 ? arena(bytes) : FarPtr{0, 0});
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
     }
     applyDosLargest();
 
     uint32_t result = 0;
     try {
-        result = session_.call(c.slot, words);
-    } catch (const NotBuiltError& e) {
+        result = session_.call(c.slot, placed.words);
+    } catch (const NotBuiltError&) {
         throw RunFailure(where, std::string(spec.name) + " is not built in this driver yet", kExitNotBuilt);
     } catch (const HostError& e) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
-
-    std::string report;
-    if (spec.result == ResultKind::Word) {
-        const uint16_t value = static_cast<uint16_t>(forms && forms->byteResult ? result & 0xFF : result & 0xFFFF);
-        if (!forms || !forms->resultAlwaysZero)
-            report += " " + std::to_string(value);
-        else if (value != 0)
-            report += " result=" + std::to_string(value);
-    } else if (spec.result == ResultKind::Far) {
-        report += " " + FarText(FarPtr::fromPacked(result));
-    }
-    if (forms)
-        for (int i = 0; i < forms->outCount; ++i) {
-            const OutField& f = forms->out[i];
-            report += std::string(" ") + f.name + "=" + OutValue(m, pointers[f.param] + f.at, f.kind);
-        }
+    const std::string report = CallReport(session_, spec, placed, result);
     flush();  // what the driver printed comes before the report
     if (!report.empty()) out_ << spec.name << " ->" << report << '\n';
 }

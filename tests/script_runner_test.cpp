@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "driver/entry_table.hpp"
+#include "host/call_data.hpp"
+#include "host/host_session.hpp"
+#include "host/script_parser.hpp"
+#include "host/script_runner.hpp"
+
+namespace vegadrv::host {
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    // Runs `text` and returns what it printed.
+    std::string run(const std::string& text) {
+        const ParseResult parsed = ParseScript(text, "t.vgs");
+        EXPECT_TRUE(parsed.ok()) << parsed.errors.front().text();
+        out.str("");
+        runner.run(parsed.script);
+        return out.str();
+    }
+    std::string afterBanner(const std::string& text) {
+        const std::string printed = run(text);
+        const size_t end = printed.find('\n');
+        return end == std::string::npos ? printed : printed.substr(end + 1);
+    }
+    std::string hex4(uint16_t v) {
+        char t[8];
+        std::snprintf(t, sizeof t, "%04X", v);
+        return t;
+    }
+
+    HostSession session;
+    std::ostringstream out;
+    ScriptRunner runner{session, out};
+};
+
+TEST_F(ScriptRunnerTest, LoadPrintsBannerThenTheBlock) {
+    const std::string printed = run("@load\n");
+    const std::string table = hex4(session.entryTable().segment) + ":" + hex4(session.entryTable().offset);
+    EXPECT_EQ(printed, session.machine().console + "LoadEntry -> 0x04C2 driverCode=13 colors=16 entryTablePtr=" + table + "\n");
+    EXPECT_FALSE(session.machine().console.empty());
+}
+
+TEST_F(ScriptRunnerTest, LoadWithAQuietSignaturePrintsNoBanner) {
+    EXPECT_EQ(run("@load 0xA55A\n").rfind("LoadEntry -> 0x04C2 driverCode=13 colors=16 ", 0), 0u);
+    HostSession other;
+    std::ostringstream otherOut;
+    ScriptRunner otherRunner(other, otherOut);
+    otherRunner.run(ParseScript("@load 0\n", "t").script);
+    EXPECT_NE(otherOut.str().find("colors=65535 "), std::string::npos) << otherOut.str();  // left as the host wrote it
+}
+
+TEST_F(ScriptRunnerTest, CallsLoadTheDriverFirstAndReportResultsAndOutValues) {
+    const std::string printed = afterBanner("OpenDisplay 1\nGetColor\nSetColor 4\nGetColor\nGetWorkBuffer\nSetXorMode\n");
+    const std::string work = hex4(session.driver().workBufferPtr.segment);
+    EXPECT_EQ(printed, "OpenDisplay -> status=0 workSegment=0x" + work + "\nGetColor -> 15\nGetColor -> 4\nGetWorkBuffer -> " +
+                       work + ":0000\n");
+    EXPECT_EQ(session.driver().rasterOp, 0x18);
+}
+
+TEST_F(ScriptRunnerTest, DosLargestShapesTheNextCallsMemory) {
+    // The WorkBuffer (400h paragraphs) needs a free block of 402h.
+    const std::string granted = afterBanner("@dos-largest 0x402\nAllocateBuffers 1\n");
+    EXPECT_EQ(granted, "AllocateBuffers -> status=0 workSegment=0x" + hex4(session.driver().workBufferPtr.segment) + "\n");
+    EXPECT_EQ(run("FreeBuffers\n@dos-largest 0x401\nAllocateBuffers 1\n"), "AllocateBuffers -> status=8 workSegment=0xFFFF\n");
+}
+
+TEST_F(ScriptRunnerTest, DosLargestAlsoAppliesToLoad) {
+    run("@load\nCloseDisplay\n");
+    EXPECT_THROW(run("@dos-largest 0xFFF0\nCloseDisplay\n"), RunFailure);
+}
+
+TEST_F(ScriptRunnerTest, AdapterAbsentFailsTheOpen) {
+    EXPECT_EQ(afterBanner("@adapter absent\nOpenDisplay 1\n").substr(0, 26), "OpenDisplay -> status=10 w");
+    EXPECT_EQ(run("@adapter present\nCloseDisplay\nOpenDisplay 1\n").substr(0, 25), "OpenDisplay -> status=0 w");
+}
+
+TEST_F(ScriptRunnerTest, SetAndPrintPixels) {
+    const std::string printed = run("@set-pixels 1 9 2 10 12\n@set-pixels 3 10 3 10 7\n@print-pixels 0 9 4 11\n");
+    EXPECT_EQ(printed, "  9: 0CC00\n 10: 0CC70\n 11: 00000\n");
+    EXPECT_EQ(session.machine().adapter.counters.windowWrites, 0u);
+}
+
+TEST_F(ScriptRunnerTest, StatsAndTheirReset) {
+    const std::string printed = run("OpenDisplay 1\n@reset-stats\nSetColor 2\n@print-stats\n");
+    const std::string stats = printed.substr(printed.find('{'));
+    EXPECT_EQ(stats.substr(0, 24), "{\n  \"portAccesses\": 0,\n ");
+    EXPECT_NE(stats.find("\"windowWrites\": 0,"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, AnUnbuiltEntryStopsTheRunWithStatusThree) {
+    // An entry slot without a routine: found through the table, as the host finds it.
+    int slot = -1;
+    for (int k = 0; k < image::kEntryCount && slot < 0; ++k)
+        if (!EntryTable[k].thunk && EntryTable[k].paramCount == 0) slot = k;
+    if (slot < 0) GTEST_SKIP() << "every entry without parameters is built";
+    const std::string name = EntryTable[slot].name;
+    try {
+        run("SetColor 3\n\n" + name + "\nSetColor 5\n");
+        FAIL() << "no failure";
+    } catch (const RunFailure& f) {
+        EXPECT_EQ(f.exitStatus, kExitNotBuilt);
+        EXPECT_EQ(std::string(f.what()), "t.vgs:3: error: " + name + " is not built in this driver yet");
+    }
+    EXPECT_EQ(session.driver().colorIndex, 3);  // ran up to there, and no further
+}
+
+TEST_F(ScriptRunnerTest, TraceHasOneLinePerBusOperation) {
+    std::ostringstream trace, traceRunOut;
+    {
+        ScriptRunner tracing(session, traceRunOut);
+        tracing.traceTo(trace);
+        tracing.run(ParseScript("OpenDisplay 1\n", "t").script);
+    }
+    EXPECT_EQ(session.machine().adapter.trace, nullptr);
+    const std::string t = trace.str();
+    const auto& c = session.machine().adapter.counters;
+    EXPECT_EQ(static_cast<uint64_t>(std::count(t.begin(), t.end(), '\n')), c.portAccesses + c.windowReads + c.windowWrites);
+    EXPECT_NE(t.find("port-write 03C4 06\nport-write 03C5 EA\n"), std::string::npos);
+    EXPECT_NE(t.find("window-write 1:0000 00\n"), std::string::npos);
+}
+
+// Data placement, seen from host memory: what a driver routine would read.
+TEST(PlaceCall, DataAndOutMemoryAndWordOrder) {
+    HostSession session;
+    session.load(0xA55A);
+    const auto placeOnly = [&](const std::string& line) {
+        const ParseResult r = ParseScript(line, "t");
+        EXPECT_TRUE(r.ok());
+        const CallStep c = std::get<CallStep>(r.script.steps.at(0).action);
+        const EntrySpec& spec = EntryTable[c.slot];
+        return std::make_pair(PlaceCall(session, spec, c, session.allocate(static_cast<uint16_t>(CallDataBytes(spec, c)))), spec);
+    };
+    machine::Machine& m = session.machine();
+
+    const auto [text, textSpec] = placeOnly("DrawText 9 \"U7\" -3 4");
+    ASSERT_EQ(text.words.size(), 5u);
+    EXPECT_EQ(text.words[0], 9);
+    const FarPtr s{text.words[2], text.words[1]};
+    EXPECT_EQ(s, text.pointers[1]);
+    EXPECT_EQ((std::vector<uint8_t>{m.readByte(s), m.readByte(s + 1), m.readByte(s + 2)}),
+              (std::vector<uint8_t>{'U', '7', 0}));
+    EXPECT_EQ(text.words[3], 0xFFFD);
+
+    const auto [read, readSpec] = placeOnly("ReadScreenRows 700 100");
+    const FarPtr d = read.pointers[2];
+    EXPECT_EQ((FarPtr{read.words[3], read.words[2]}), d);
+    for (uint16_t i = 0; i < 6; ++i) EXPECT_EQ(m.readByte(d + i), 0xFF);
+    EXPECT_EQ(CallReport(session, readSpec, read, 0), " image=FFFF:FFFF bytesPerRow=65535");
+    m.writeWord(d, 0x0000);
+    m.writeWord(d + 2, 0x8E00);
+    m.writeWord(d + 4, 128);
+    EXPECT_EQ(CallReport(session, readSpec, read, 0), " image=8E00:0000 bytesPerRow=128");
+
+    const auto [extent, extentSpec] = placeOnly("GetScreenExtent");
+    m.writeWord(extent.pointers[0], 1023);
+    EXPECT_EQ(CallReport(session, extentSpec, extent, 0), " maxX=1023 maxY=65535");
+}
+
+TEST(CallReport, AResultThatShouldBeZeroShowsWhenItIsNot) {
+    HostSession session;
+    session.load(0xA55A);
+    const CallStep c = std::get<CallStep>(ParseScript("OpenDisplay 1", "t").script.steps.at(0).action);
+    const EntrySpec& spec = EntryTable[c.slot];
+    const PlacedCall placed = PlaceCall(session, spec, c, session.allocate(8));
+    EXPECT_EQ(CallReport(session, spec, placed, 0), " status=255 workSegment=0xFFFF");
+    EXPECT_EQ(CallReport(session, spec, placed, 3), " result=3 status=255 workSegment=0xFFFF");
+}
+
+}  // namespace
+}  // namespace vegadrv::host
