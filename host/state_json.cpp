@@ -28,6 +28,7 @@ void Put(JsonWriter& j, const SavedRegion& r) {
 #define VEGADRV_STATE_FIELD(field)                                                             \
     StateField {                                                                               \
         #field, offsetof(DriverState, field), sizeof(DriverState::field),                      \
+            alignof(decltype(DriverState::field)),                                             \
             [](JsonWriter& j, const DriverState& s) { Put(j, s.field); }                       \
     }
 

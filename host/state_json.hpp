@@ -16,6 +16,7 @@ struct StateField {
     const char* name;
     size_t offset;  // in DriverState
     size_t size;
+    size_t align;
     void (*write)(JsonWriter&, const DriverState&);
 };
 
