@@ -64,6 +64,7 @@ const std::vector<StateField>& PersistentStateFields() {
         VEGADRV_STATE_FIELD(savedViewOriginX),
         VEGADRV_STATE_FIELD(savedViewOriginY),
         VEGADRV_STATE_FIELD(scaleTableSegment),
+        VEGADRV_STATE_FIELD(scaleTableEntries),
         VEGADRV_STATE_FIELD(displayOpen),
         VEGADRV_STATE_FIELD(savedVideoMode),
         VEGADRV_STATE_FIELD(savedVideoPage),
