@@ -59,6 +59,7 @@ void FreeWorkBuffer(Driver& d) {
 uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
     if (d.scaleTableSegment == 0) {
         d.scaleTableSegment = 0;
+        d.scaleTableEntries = 0;
         d.scaleTableZoom = kNoScaleTable;
         const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit);
         if (paragraphs != 0) {
@@ -68,6 +69,7 @@ uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarP
                 return 0;
             }
             d.scaleTableSegment = a.segment;
+            d.scaleTableEntries = static_cast<uint16_t>((paragraphs - 1) * 8);
             // Entry i := i over the whole block, spare paragraph included. The
             // block can pass 64 KB, so the fill steps the segment per paragraph.
             uint16_t value = 0;
@@ -86,6 +88,7 @@ void FreeBuffers(Driver& d) {
         d.io.dosRelease(d.scaleTableSegment);
         d.scaleTableSegment = 0;
     }
+    d.scaleTableEntries = 0;
     d.scaleTableZoom = kNoScaleTable;
     FreeWorkBuffer(d);
 }

@@ -52,6 +52,10 @@ struct DriverState {
     int16_t savedViewOriginY = 0;
     // Display and memory.
     uint16_t scaleTableSegment = 0;
+    // Entries the ScaleTable block was sized for (its paragraphs less the
+    // spare one, times 8); 0 while there is no table. SetZoom builds and the
+    // mapping reads only below it.
+    uint16_t scaleTableEntries = 0;
     uint8_t displayOpen = 0x00;
     uint8_t savedVideoMode = 0;
     uint8_t savedVideoPage = 0;
@@ -82,6 +86,7 @@ struct DriverState {
     uint8_t symbolPending = 0;
 
     // Working values of single calls.
+    uint8_t dashPhase = 0;  // position in DashPattern of the next dashed pixel
     uint8_t TextBuffer[256] = {};
 };
 

@@ -1,9 +1,12 @@
 #include "driver/entry_table.hpp"
 
+#include "display/rect_engine.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
+#include "primitives/lines.hpp"
+#include "view/coordinates.hpp"
 #include "view/drawing_modes.hpp"
 
 namespace vegadrv {
@@ -21,13 +24,13 @@ const EntrySpec EntryTable[image::kEntryCount] = {
     /*  3 */ Entry<&FreeBuffers>("FreeBuffers"),
     /*  4 */ Entry<&GetWorkBuffer>("GetWorkBuffer"),
     /*  5 */ Unbuilt<void>("ShowBanner"),
-    /*  6 */ Unbuilt<void, FarPtr, FarPtr>("GetScreenExtent"),
+    /*  6 */ Entry<&GetScreenExtent>("GetScreenExtent"),
     /*  7 */ Entry<&GetColor>("GetColor"),
     /*  8 */ Entry<&SetColor>("SetColor"),
-    /*  9 */ Unbuilt<u16>("GetZoom"),
-    /* 10 */ Unbuilt<void, u16>("SetZoom"),
-    /* 11 */ Unbuilt<void, i16, i16, i16, i16>("SetWindow"),
-    /* 12 */ Unbuilt<void, i16, i16>("SetViewOrigin"),
+    /*  9 */ Entry<&GetZoom>("GetZoom"),
+    /* 10 */ Entry<&SetZoom>("SetZoom"),
+    /* 11 */ Entry<&SetWindow>("SetWindow"),
+    /* 12 */ Entry<&SetViewOrigin>("SetViewOrigin"),
     /* 13 */ Unbuilt<void, u8, i16, i16>("ShowCursor"),
     /* 14 */ Unbuilt<void, u8, i16>("SetCursorStyle"),
     /* 15 */ Entry<&SaveDrawState>("SaveDrawState"),
@@ -38,15 +41,15 @@ const EntrySpec EntryTable[image::kEntryCount] = {
     /* 20 */ Unbuilt<void, i16, i16>("DrawBoldLineRel"),
     /* 21 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOval"),
     /* 22 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOvalRel"),
-    /* 23 */ Unbuilt<void, i16, i16, i16, i16>("DrawDashedLine"),
-    /* 24 */ Unbuilt<void, i16, i16>("DrawDashedLineRel"),
+    /* 23 */ Entry<&DrawDashedLine>("DrawDashedLine"),
+    /* 24 */ Entry<&DrawDashedLineRel>("DrawDashedLineRel"),
     /* 25 */ Unbuilt<void, u16>("DrawGrid"),
     /* 26 */ Unbuilt<void, u16, i16, i16>("DrawGridOffset"),
     /* 27 */ Unbuilt<void, i16, FarPtr>("DrawPointList"),
-    /* 28 */ Unbuilt<void, i16, i16, i16, i16>("DrawLine"),
-    /* 29 */ Unbuilt<void, i16, i16>("DrawLineRel"),
-    /* 30 */ Unbuilt<void, i16, i16>("MoveTo"),
-    /* 31 */ Unbuilt<void, i16, i16>("MoveRel"),
+    /* 28 */ Entry<&DrawLine>("DrawLine"),
+    /* 29 */ Entry<&DrawLineRel>("DrawLineRel"),
+    /* 30 */ Entry<&MoveTo>("MoveTo"),
+    /* 31 */ Entry<&MoveRel>("MoveRel"),
     /* 32 */ Unbuilt<void, FarPtr, i16, i16, i16, i16, i16, i16, u8>("DrawBitmap"),
     /* 33 */ Unbuilt<void, i16, FarPtr, i16, i16>("DrawText"),
     /* 34 */ Unbuilt<void, i16, FarPtr, i16, i16>("DrawTextRel"),
@@ -58,9 +61,9 @@ const EntrySpec EntryTable[image::kEntryCount] = {
     /* 40 */ Unbuilt<void, FarPtr, i16, i16, i16>("DrawStrokePTextRel"),
     /* 41 */ Unbuilt<void, i16, i16, i16, i16, i16, u8>("DrawTrace"),
     /* 42 */ Unbuilt<void, i16, i16, i16, u8>("DrawTraceRel"),
-    /* 43 */ Unbuilt<void, i16, i16, i16, i16>("EraseRect"),
-    /* 44 */ Unbuilt<void, i16, i16, i16, i16>("FillRect"),
-    /* 45 */ Unbuilt<void, i16, i16, i16, i16>("InvertRect"),
+    /* 43 */ Entry<&EraseRect>("EraseRect"),
+    /* 44 */ Entry<&FillRect>("FillRect"),
+    /* 45 */ Entry<&InvertRect>("InvertRect"),
     /* 46 */ Entry<&SetHighlightMode>("SetHighlightMode"),
     /* 47 */ Entry<&SetNormalMode>("SetNormalMode"),
     /* 48 */ Entry<&SetXorMode>("SetXorMode"),

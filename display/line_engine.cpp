@@ -1,0 +1,209 @@
+#include "display/line_engine.hpp"
+
+#include <utility>
+
+#include "display/banks.hpp"
+#include "display/frame_tables.hpp"
+#include "display/register_setups.hpp"
+#include "display/video_bytes.hpp"
+
+namespace vegadrv {
+
+namespace {
+
+inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Min(int a, int b) { return a < b ? a : b; }
+
+inline uint16_t PixelOffset(int x, int row) {
+    return static_cast<uint16_t>(RowOffsetTable.offset[row] + (x >> 3));
+}
+
+// One row from x1 to x2 (x1 <= x2, both on the screen): a partial first byte,
+// full bytes, and a last byte that is always written.
+void Span(Driver& d, int x1, int x2, int row) {
+    uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row));
+    const int s = x1 & 7;
+    int n = x2 - x1;
+    if (s != 0) {
+        if (n + s <= 7) {
+            ModifyVideoByte(d, offset, static_cast<uint8_t>(LeftEdgeMasks[s] & RightEdgeMasks[n + s]));
+            return;
+        }
+        ModifyVideoByte(d, offset, LeftEdgeMasks[s]);
+        ++offset;
+        n = x2 - (x1 - s + 8);
+    }
+    for (int k = n >> 3; k > 0; --k, ++offset) ModifyVideoByte(d, offset, 0xFF);
+    ModifyVideoByte(d, offset, RightEdgeMasks[n & 7]);
+}
+
+// One column from row1 down to row2 (row1 <= row2, both on the screen). The
+// offset runs on modulo 64 KB, so after row 511 it is row 512's in bank 1.
+void Column(Driver& d, int x, int row1, int row2) {
+    uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
+    const uint8_t mask = PixelMaskTable[x & 7];
+    int rows = row2 - row1 + 1;
+    if (row1 < kFirstBank1Row && row2 >= kFirstBank1Row) {
+        for (int k = kFirstBank1Row - row1; k > 0; --k, offset = static_cast<uint16_t>(offset + kBytesPerRow))
+            ModifyVideoByte(d, offset, mask);
+        SelectBank1(d);
+        rows = row2 - (kFirstBank1Row - 1);
+    }
+    for (; rows > 0; --rows, offset = static_cast<uint16_t>(offset + kBytesPerRow)) ModifyVideoByte(d, offset, mask);
+}
+
+// An exact diagonal, walked downward (both ends on the screen).
+void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
+    if (row2 < row1) {
+        std::swap(x1, x2);
+        std::swap(row1, row2);
+    }
+    const int xStep = x2 - x1 == row2 - row1 ? 1 : -1;
+    uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row1));
+    int b = x1 & 7;
+    for (int count = row2 - row1 + 1;;) {
+        ModifyVideoByte(d, offset, PixelMaskTable[b]);
+        if (--count == 0) break;
+        offset = NextRow(d, offset);
+        b += xStep;
+        if (b == 8) {
+            b = 0;
+            ++offset;
+        } else if (b < 0) {
+            b = 7;
+            --offset;
+        }
+    }
+}
+
+// Bresenham along X, left to right; the row steps only when the error term is
+// strictly positive, so both end orders give the same pixels. kDashed masks
+// each pixel with the dash phase; kClipped skips the pixels off the screen
+// (the ends may lie anywhere) and stops once the walk has left it for good.
+template <bool kDashed, bool kClipped>
+void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
+    const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
+    const int straight = 2 * dy, diagonal = 2 * dy - 2 * dx;
+    int e = 2 * dy - dx;
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(row1, row2);
+    }
+    const int rowStep = row1 <= row2 ? 1 : -1;
+    d.currentBank = kUnknownBank;
+    uint8_t phase = 0;
+    for (int x = x1, row = row1;;) {
+        uint8_t mask = PixelMaskTable[x & 7];
+        if constexpr (kDashed) {
+            mask = static_cast<uint8_t>(mask & DashPattern[phase]);
+            phase = static_cast<uint8_t>((phase + 1) & 3);
+        }
+        if (!kClipped || OnScreen(x, row)) {
+            SelectRowBank(d, row);
+            ModifyVideoByte(d, PixelOffset(x, row), mask);
+        }
+        if (x >= x2) break;
+        ++x;
+        if (e > 0) {
+            row += rowStep;
+            e += diagonal;
+        } else {
+            e += straight;
+        }
+        if (kClipped && (x > kScreenMaxX || (rowStep > 0 ? row > kScreenMaxRow : row < 0))) break;
+    }
+    if constexpr (kDashed) d.dashPhase = phase;
+}
+
+// Bresenham along the rows, top to bottom; the mirror of WalkAlongX.
+template <bool kDashed, bool kClipped>
+void WalkAlongRows(Driver& d, int x1, int row1, int x2, int row2) {
+    const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
+    const int straight = 2 * dx, diagonal = 2 * dx - 2 * dy;
+    int e = 2 * dx - dy;
+    if (row1 > row2) {
+        std::swap(x1, x2);
+        std::swap(row1, row2);
+    }
+    const int xStep = x1 <= x2 ? 1 : -1;
+    d.currentBank = kUnknownBank;
+    uint8_t phase = 0;
+    for (int x = x1, row = row1;;) {
+        uint8_t mask = PixelMaskTable[x & 7];
+        if constexpr (kDashed) {
+            mask = static_cast<uint8_t>(mask & DashPattern[phase]);
+            phase = static_cast<uint8_t>((phase + 1) & 3);
+        }
+        if (!kClipped || OnScreen(x, row)) {
+            SelectRowBank(d, row);
+            ModifyVideoByte(d, PixelOffset(x, row), mask);
+        }
+        if (row >= row2) break;
+        ++row;
+        if (e > 0) {
+            x += xStep;
+            e += diagonal;
+        } else {
+            e += straight;
+        }
+        if (kClipped && (row > kScreenMaxRow || (xStep > 0 ? x > kScreenMaxX : x < 0))) break;
+    }
+    if constexpr (kDashed) d.dashPhase = phase;
+}
+
+}  // namespace
+
+void PreparePixelWrites(Driver& d) { SetupDrawColor(d); }
+
+void WritePixel(Driver& d, int16_t x, int16_t row) {
+    if (!OnScreen(x, row)) return;
+    ModifyVideoByte(d, AddressPixel(d, x, row), PixelMaskTable[x & 7]);
+}
+
+void PlotPixel(Driver& d, int16_t x, int16_t row) {
+    SetupDrawColor(d);
+    WritePixel(d, x, row);
+}
+
+void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
+    SetupDrawColor(d);
+    int ax = x1, arow = row1, bx = x2, brow = row2;
+    if (arow == brow) {
+        if (ax > bx) std::swap(ax, bx);
+        if (arow < 0 || arow > kScreenMaxRow || bx < 0 || ax > kScreenMaxX) return;
+        Span(d, Max(ax, 0), Min(bx, kScreenMaxX), arow);
+        return;
+    }
+    if (ax == bx) {
+        if (arow > brow) std::swap(arow, brow);
+        if (ax < 0 || ax > kScreenMaxX || brow < 0 || arow > kScreenMaxRow) return;
+        Column(d, ax, Max(arow, 0), Min(brow, kScreenMaxRow));
+        return;
+    }
+    const int dx = Abs(bx - ax), dy = Abs(brow - arow);
+    if (!OnScreen(ax, arow) || !OnScreen(bx, brow)) {
+        // An exact diagonal walked along X gives the same pixels.
+        if (dx >= dy) WalkAlongX<false, true>(d, ax, arow, bx, brow);
+        else WalkAlongRows<false, true>(d, ax, arow, bx, brow);
+        return;
+    }
+    if (dx > dy) WalkAlongX<false, false>(d, ax, arow, bx, brow);
+    else if (dx < dy) WalkAlongRows<false, false>(d, ax, arow, bx, brow);
+    else Diagonal(d, ax, arow, bx, brow);
+}
+
+void DrawScreenDashedLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
+    SetupDrawColor(d);
+    d.dashPhase = 0;
+    const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
+    if (Abs(x2 - x1) >= Abs(row2 - row1)) {
+        if (clipped) WalkAlongX<true, true>(d, x1, row1, x2, row2);
+        else WalkAlongX<true, false>(d, x1, row1, x2, row2);
+    } else {
+        if (clipped) WalkAlongRows<true, true>(d, x1, row1, x2, row2);
+        else WalkAlongRows<true, false>(d, x1, row1, x2, row2);
+    }
+}
+
+}  // namespace vegadrv

@@ -1,0 +1,21 @@
+#pragma once
+// Solid and dashed lines in world coordinates. Each entry moves the current
+// position to the line's unclipped end, clips the line against the window,
+// maps what is left to the screen and draws it there.
+
+#include <stdint.h>
+
+#include "driver/driver.hpp"
+
+namespace vegadrv {
+
+void DrawLine(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void DrawLineRel(Driver& d, int16_t dx, int16_t dy);
+void DrawDashedLine(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void DrawDashedLineRel(Driver& d, int16_t dx, int16_t dy);
+
+// Outcode of a world point against the window: 8 below it (Y past the
+// maximum), else 4 above it; 2 right of it, else 1 left of it. 0 inside.
+uint8_t Outcode(const Driver& d, int16_t x, int16_t y);
+
+}  // namespace vegadrv
