@@ -6,6 +6,8 @@
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
 #include "primitives/lines.hpp"
+#include "text/bitmap_text.hpp"
+#include "text/stroke_text.hpp"
 #include "view/coordinates.hpp"
 #include "view/drawing_modes.hpp"
 
@@ -23,7 +25,7 @@ const EntrySpec EntryTable[image::kEntryCount] = {
     /*  2 */ Entry<&AllocateBuffers>("AllocateBuffers"),
     /*  3 */ Entry<&FreeBuffers>("FreeBuffers"),
     /*  4 */ Entry<&GetWorkBuffer>("GetWorkBuffer"),
-    /*  5 */ Unbuilt<void>("ShowBanner"),
+    /*  5 */ Entry<&ShowBanner>("ShowBanner"),
     /*  6 */ Entry<&GetScreenExtent>("GetScreenExtent"),
     /*  7 */ Entry<&GetColor>("GetColor"),
     /*  8 */ Entry<&SetColor>("SetColor"),
@@ -51,14 +53,14 @@ const EntrySpec EntryTable[image::kEntryCount] = {
     /* 30 */ Entry<&MoveTo>("MoveTo"),
     /* 31 */ Entry<&MoveRel>("MoveRel"),
     /* 32 */ Unbuilt<void, FarPtr, i16, i16, i16, i16, i16, i16, u8>("DrawBitmap"),
-    /* 33 */ Unbuilt<void, i16, FarPtr, i16, i16>("DrawText"),
-    /* 34 */ Unbuilt<void, i16, FarPtr, i16, i16>("DrawTextRel"),
-    /* 35 */ Unbuilt<void, i16, FarPtr, i16, i16, i16>("DrawStrokeText"),
-    /* 36 */ Unbuilt<void, i16, FarPtr, i16, i16, i16>("DrawStrokeTextRel"),
-    /* 37 */ Unbuilt<void, FarPtr, i16, i16>("DrawPText"),
-    /* 38 */ Unbuilt<void, FarPtr, i16, i16>("DrawPTextRel"),
-    /* 39 */ Unbuilt<void, FarPtr, i16, i16, i16>("DrawStrokePText"),
-    /* 40 */ Unbuilt<void, FarPtr, i16, i16, i16>("DrawStrokePTextRel"),
+    /* 33 */ Entry<&DrawText>("DrawText"),
+    /* 34 */ Entry<&DrawTextRel>("DrawTextRel"),
+    /* 35 */ Entry<&DrawStrokeText>("DrawStrokeText"),
+    /* 36 */ Entry<&DrawStrokeTextRel>("DrawStrokeTextRel"),
+    /* 37 */ Entry<&DrawPText>("DrawPText"),
+    /* 38 */ Entry<&DrawPTextRel>("DrawPTextRel"),
+    /* 39 */ Entry<&DrawStrokePText>("DrawStrokePText"),
+    /* 40 */ Entry<&DrawStrokePTextRel>("DrawStrokePTextRel"),
     /* 41 */ Unbuilt<void, i16, i16, i16, i16, i16, u8>("DrawTrace"),
     /* 42 */ Unbuilt<void, i16, i16, i16, u8>("DrawTraceRel"),
     /* 43 */ Entry<&EraseRect>("EraseRect"),

@@ -1,0 +1,143 @@
+#include "text/bitmap_text.hpp"
+
+#include "display/banks.hpp"
+#include "display/frame_tables.hpp"
+#include "display/register_setups.hpp"
+#include "text/banner_texts.hpp"
+#include "text/font8x8.hpp"
+
+namespace vegadrv {
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 8;
+constexpr uint8_t kOverbarCode = 0x80;
+constexpr uint8_t kGlyphBits = 0x7F;
+constexpr int16_t kBannerRow = 28;
+
+// One row of a cell: the glyph byte shifted right by `shift` into the byte at
+// `offset` and the bits shifted out into the byte to its right. Each byte is
+// read first so that the write combines with the latched pixels.
+void WriteCellRow(Driver& d, uint16_t offset, uint8_t bits, unsigned shift) {
+    d.io.readWindow(offset);
+    d.io.writeWindow(offset, static_cast<uint8_t>(bits >> shift));
+    if (shift == 0) return;
+    const uint16_t right = static_cast<uint16_t>(offset + 1);
+    d.io.readWindow(right);
+    d.io.writeWindow(right, static_cast<uint8_t>(bits << (8 - shift)));
+}
+
+// One row up; the borrow out of the offset is the step from row 512 to 511.
+uint16_t RowUp(Driver& d, uint16_t offset) {
+    if (offset < kBytesPerRow) SelectBank0(d);
+    return static_cast<uint16_t>(offset - kBytesPerRow);
+}
+
+}  // namespace
+
+void DrawGlyph8x8(Driver& d, uint8_t code, int16_t x, int16_t y) {
+    SetupDrawColor(d);
+    uint16_t offset = AddressPixel(d, x, y);
+    const unsigned shift = static_cast<unsigned>(x) & 7u;
+    const uint8_t g = code & kGlyphBits;
+    if (g < kFirstBitmapCode) return;
+
+    const uint8_t* glyph = &Font8x8.bytes[(g - kFirstBitmapCode) * kBitmapGlyphBytes];
+    for (int k = 0;;) {
+        WriteCellRow(d, offset, glyph[k], shift);
+        if (++k == kBitmapGlyphBytes) break;
+        offset = RowUp(d, offset);
+    }
+    if ((code & kOverbarCode) == 0) return;
+
+    // The bar keeps one empty row above a shifted cell and two above an
+    // aligned one.
+    const int steps = shift != 0 ? 2 : 3;
+    if (y - (kCellHeight - 1) - steps < 0) return;
+    for (int i = 0; i < steps; ++i) offset = RowUp(d, offset);
+    WriteCellRow(d, offset, 0xFF, shift);
+}
+
+void RenderBitmapText(Driver& d, const TextSource& text) {
+    if (d.zoomFactor != 1) return;
+    const uint8_t n = text.length(d);
+    if (n == 0) return;
+
+    // Widened so that a text near the end of the coordinate range cannot wrap
+    // past the window tests.
+    const int32_t x = d.currentX, y = d.currentY;
+    if (x + kCellWidth * n < d.windowMinX || x > d.windowMaxX || y > d.windowMaxY ||
+        y - (kCellHeight - 1) < d.windowMinY)
+        return;
+
+    int screenX = x - d.windowMinX + d.viewOriginX;
+    const int16_t screenY = static_cast<int16_t>(y - d.windowMinY + d.viewOriginY);
+    int32_t worldX = x;
+    for (uint16_t i = 1; i <= n; ++i, worldX += kCellWidth, screenX += kCellWidth) {
+        if (worldX < d.windowMinX) continue;
+        if (worldX + kCellWidth > d.windowMaxX) break;
+        DrawGlyph8x8(d, text.at(d, i), static_cast<int16_t>(screenX), screenY);
+    }
+}
+
+TextSource CopyToTextBuffer(Driver& d, int16_t limit, FarPtr text) {
+    const int most = limit < 0 ? 0 : (limit >= 254 ? 255 : limit + 1);
+    int length = 0;
+    for (; length < most; ++length) {
+        const uint8_t c = d.io.readByte(text + static_cast<uint16_t>(length));
+        if (c == 0) break;
+        d.TextBuffer[1 + length] = c;
+    }
+    d.TextBuffer[0] = static_cast<uint8_t>(length);
+    // A NUL after the characters, so that an empty copy never reads as the
+    // symbol marker (length 0, then FFh) left over from an earlier text.
+    if (length < 255) d.TextBuffer[1 + length] = 0;
+    return TextSource::Buffer(d.TextBuffer);
+}
+
+void DrawPTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y) {
+    d.currentX = x;
+    d.currentY = y;
+    RenderBitmapText(d, text);
+}
+
+void DrawPTextRelFrom(Driver& d, const TextSource& text, int16_t dx, int16_t dy) {
+    d.currentX = static_cast<int16_t>(d.currentX + dx);
+    d.currentY = static_cast<int16_t>(d.currentY + dy);
+    RenderBitmapText(d, text);
+}
+
+void DrawPText(Driver& d, FarPtr text, int16_t x, int16_t y) { DrawPTextFrom(d, TextSource::Host(text), x, y); }
+
+void DrawPTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy) {
+    DrawPTextRelFrom(d, TextSource::Host(text), dx, dy);
+}
+
+void DrawText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y) {
+    d.currentX = x;
+    d.currentY = y;
+    if (d.zoomFactor != 1) return;
+    RenderBitmapText(d, CopyToTextBuffer(d, limit, text));
+}
+
+void DrawTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy) {
+    d.currentX = static_cast<int16_t>(d.currentX + dx);
+    d.currentY = static_cast<int16_t>(d.currentY + dy);
+    if (d.zoomFactor != 1) return;
+    RenderBitmapText(d, CopyToTextBuffer(d, limit, text));
+}
+
+void ShowBanner(Driver& d) {
+    const char* const texts[] = {AdapterDescription, VersionText};
+    int16_t x = 0;
+    for (const char* t : texts) {
+        for (const char* p = t;; ++p) {
+            const uint8_t g = static_cast<uint8_t>(*p) & kGlyphBits;
+            if (g == 0) break;
+            if (g >= kFirstBitmapCode) DrawGlyph8x8(d, g, x, kBannerRow);
+            x = static_cast<int16_t>(x + kCellWidth);
+        }
+    }
+}
+
+}  // namespace vegadrv

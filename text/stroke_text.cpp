@@ -1,0 +1,120 @@
+#include "text/stroke_text.hpp"
+
+#include "primitives/lines.hpp"
+#include "text/bitmap_text.hpp"
+#include "text/stroke_font.hpp"
+
+namespace vegadrv {
+namespace {
+
+constexpr uint8_t kOverbarCode = 0x80;
+constexpr uint8_t kGlyphBits = 0x7F;
+constexpr uint8_t kMarkerByte = 0xFF;
+constexpr uint8_t kLastBlankCode = 32;
+
+int16_t Wrap(int v) { return static_cast<int16_t>(v); }
+
+bool IsSymbolMarker(Driver& d, const TextSource& text) {
+    return text.length(d) == 0 && text.at(d, 1) == kMarkerByte;
+}
+
+// Size 1 at zoom 1 goes to the bitmap font, unless the text is one blank or
+// symbol character, which only the stroke font can draw.
+bool UsesBitmapFont(Driver& d, const TextSource& text, int16_t size) {
+    if (size != 1 || d.zoomFactor != 1) return false;
+    return !(text.length(d) == 1 && text.at(d, 1) <= kLastBlankCode);
+}
+
+void MovePen(Driver& d, int16_t dx, int16_t dy) {
+    d.currentX = Wrap(d.currentX + dx);
+    d.currentY = Wrap(d.currentY + dy);
+}
+
+}  // namespace
+
+void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
+    const int16_t startX = d.currentX, startY = d.currentY;
+    const uint8_t n = text.length(d);
+    if (n != 0 && size != 0) {
+        const int16_t s = size < 0 ? Wrap(-size) : size;
+        int16_t stepX = 0, stepY = 0;
+        if (size < 0) {
+            // A column: each character's advance is taken back and the next
+            // one starts 10 units lower. Start one step early so that the
+            // first step brings the first character to the start.
+            stepX = Wrap(-8 * s);
+            stepY = Wrap(10 * s);
+            MovePen(d, Wrap(-stepX), Wrap(-stepY));
+        }
+        for (uint16_t i = 1; i <= n; ++i) {
+            MovePen(d, stepX, stepY);
+            const uint8_t code = text.at(d, i);
+            if (code & kOverbarCode) {
+                const int16_t penX = d.currentX, penY = d.currentY;
+                d.currentY = Wrap(penY - 8 * s);
+                DrawLineRel(d, Wrap(8 * s), 0);
+                d.currentX = penX;
+                d.currentY = penY;
+            }
+            const uint8_t g = code & kGlyphBits;
+            uint16_t list = StrokeFont.mainIndex[g];
+            if (d.symbolPending) {
+                d.symbolPending = 0;
+                if (g < kStrokeSymbolCodes) list = StrokeFont.symbolIndex[g];
+            }
+            for (const uint16_t* w = &StrokeFont.words[list]; *w != 0; ++w) {
+                const int16_t dx = Wrap(StrokeDx(*w) * s), dy = Wrap(StrokeDy(*w) * s);
+                if (StrokePenDown(*w)) DrawLineRel(d, dx, dy);
+                else MovePen(d, dx, dy);
+            }
+        }
+    }
+    d.currentX = startX;
+    d.currentY = startY;
+    d.symbolPending = 0;
+}
+
+void DrawStrokePTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y, int16_t size) {
+    if (IsSymbolMarker(d, text)) {
+        d.symbolPending = 1;
+        return;
+    }
+    if (UsesBitmapFont(d, text, size)) {
+        DrawPTextFrom(d, text, x, y);
+        d.symbolPending = 0;
+        return;
+    }
+    d.currentX = x;
+    d.currentY = y;
+    RenderStrokeText(d, text, size);
+}
+
+void DrawStrokePText(Driver& d, FarPtr text, int16_t x, int16_t y, int16_t size) {
+    DrawStrokePTextFrom(d, TextSource::Host(text), x, y, size);
+}
+
+void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t size) {
+    const TextSource source = TextSource::Host(text);
+    if (UsesBitmapFont(d, source, size)) {
+        DrawPTextRelFrom(d, source, dx, dy);
+        d.symbolPending = 0;
+        return;
+    }
+    MovePen(d, dx, dy);
+    RenderStrokeText(d, source, size);
+}
+
+void DrawStrokeText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t size) {
+    d.currentX = x;
+    d.currentY = y;
+    const TextSource copy = CopyToTextBuffer(d, limit, text);
+    DrawStrokePTextFrom(d, copy, d.currentX, d.currentY, size);
+}
+
+void DrawStrokeTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy, int16_t size) {
+    MovePen(d, dx, dy);
+    const TextSource copy = CopyToTextBuffer(d, limit, text);
+    DrawStrokePTextFrom(d, copy, d.currentX, d.currentY, size);
+}
+
+}  // namespace vegadrv
