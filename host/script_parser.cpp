@@ -112,7 +112,7 @@ CallStep ParseCall(const std::vector<Token>& tokens) {
     size_t dataBytes = 0;
     for (int i = 0; i < spec.paramCount; ++i) {
         CallArg a;
-        const std::string what = Ordinal(static_cast<size_t>(next)) + " of " + name;
+        const std::string what = Ordinal(next) + " of " + name;
         if (spec.params[i] == ParamKind::Far) {
             const FarForm form = FarFormOf(name, i);
             if (form == FarForm::Out) {
