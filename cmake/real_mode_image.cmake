@@ -24,10 +24,15 @@ set(VEGADRV16_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/real_mode/vegadrv16.l
 set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 
 # 386 real-mode code; no runtime, no start-up code, nothing position-independent.
+# The image has to fit segments of a fixed size, so the code is packed: no
+# frame pointer, no stack padding, the first three arguments in registers
+# (nothing outside the image calls it but its own glue), data aligned only
+# as the ABI needs.
 set(VEGADRV16_FLAGS
   -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Os
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
-  -fno-asynchronous-unwind-tables -fno-unwind-tables -malign-data=abi
+  -fno-asynchronous-unwind-tables -fno-unwind-tables
+  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
   -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
 

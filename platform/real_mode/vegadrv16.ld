@@ -38,7 +38,7 @@ SECTIONS
     ASSERT(. == 7, "the image header is not 7 bytes");
     KEEP(*(.header.banner))
     ASSERT(. <= 0x40, "the banner runs into the entry table");
-    . = 0x40;
+    . = MAX(., 0x40);
     KEEP(*(.entry_table))
     ASSERT(. == 0x40 + 52 * 2, "the entry table is not 52 words");
     KEEP(*(.text.entry_glue))
@@ -61,7 +61,7 @@ SECTIONS
     *(COMMON)
     . = ALIGN(2);
     vegadrv16_data_end = .;
-    . = DATA_BYTES;
+    . = MAX(., DATA_BYTES);
   }
   vegadrv16_stack_top = DATA_BYTES;
   ASSERT(vegadrv16_data_end + MIN_STACK_BYTES <= DATA_BYTES,
