@@ -13,6 +13,17 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   return()
 endif()
 
+# -m16 compiles against the compiler's 32-bit headers, which come separately.
+set(VEGADRV16_PROBE ${CMAKE_BINARY_DIR}/vegadrv16/probe.cpp)
+file(WRITE ${VEGADRV16_PROBE} "#include <stdint.h>\n#include <type_traits>\n#include <utility>\n")
+execute_process(
+  COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -m16 -ffreestanding -fsyntax-only ${VEGADRV16_PROBE}
+  RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_errors)
+if(NOT probe_result EQUAL 0)
+  message(FATAL_ERROR "The 16-bit driver image needs the 32-bit headers of g++ "
+    "(Debian: apt-get install g++-multilib), or configure with -DVEGADRV_REAL_MODE_IMAGE=OFF.\n${probe_errors}")
+endif()
+
 find_program(VEGADRV16_LD NAMES ld REQUIRED)
 find_program(VEGADRV16_OBJCOPY NAMES objcopy REQUIRED)
 
