@@ -33,6 +33,7 @@ set(VEGADRV16_ELF ${VEGADRV16_DIR}/vegadrv16.elf)
 set(VEGADRV16_MAP ${VEGADRV16_DIR}/vegadrv16.map)
 set(VEGADRV16_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/real_mode/vegadrv16.ld)
 set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
+set(VEGADRV16_LAYOUT_SCRIPT ${VEGADRV16_DIR}/vegadrv16_layout.ld)
 
 # 386 real-mode code; no runtime, no start-up code, nothing position-independent.
 # The image has to fit segments of a fixed size, so the code is packed: no
@@ -63,8 +64,8 @@ add_executable(vegadrv16_list_entries platform/real_mode/tools/list_entries.cpp)
 target_link_libraries(vegadrv16_list_entries PRIVATE vegadrv_core)
 vegadrv_strict_warnings(vegadrv16_list_entries)
 add_custom_command(
-  OUTPUT ${VEGADRV16_ENTRY_LIST}
-  COMMAND vegadrv16_list_entries ${VEGADRV16_ENTRY_LIST}
+  OUTPUT ${VEGADRV16_ENTRY_LIST} ${VEGADRV16_LAYOUT_SCRIPT}
+  COMMAND vegadrv16_list_entries ${VEGADRV16_ENTRY_LIST} ${VEGADRV16_LAYOUT_SCRIPT}
   DEPENDS vegadrv16_list_entries
   COMMENT "Listing the driver's entries for the 16-bit glue"
   VERBATIM)
@@ -93,14 +94,14 @@ endforeach()
 
 # The link: every section is placed by the script or the link fails, and no
 # symbol may stay undefined. objcopy then writes the segments as they lie,
-# code at 0 and data at 3600h.
+# code at 0 and data at its own paragraph.
 add_custom_command(
   OUTPUT ${VEGADRV16_IMAGE}
   COMMAND ${VEGADRV16_LD} -m elf_i386 -nostdlib -static --no-undefined --fatal-warnings
-          --orphan-handling=error -T ${VEGADRV16_LINKER_SCRIPT} -Map=${VEGADRV16_MAP}
+          --orphan-handling=error -L ${VEGADRV16_DIR} -T ${VEGADRV16_LINKER_SCRIPT} -Map=${VEGADRV16_MAP}
           -o ${VEGADRV16_ELF} ${VEGADRV16_OBJECTS}
   COMMAND ${VEGADRV16_OBJCOPY} -O binary -j .code -j .data ${VEGADRV16_ELF} ${VEGADRV16_IMAGE}
-  DEPENDS ${VEGADRV16_OBJECTS} ${VEGADRV16_LINKER_SCRIPT} ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${VEGADRV16_OBJECTS} ${VEGADRV16_LINKER_SCRIPT} ${VEGADRV16_LAYOUT_SCRIPT} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Linking the 16-bit driver image vegadrv16.bin"
   VERBATIM)
 

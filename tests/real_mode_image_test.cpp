@@ -46,11 +46,11 @@ Stub StubAt(const std::vector<uint8_t>& v, uint16_t at) {
 
 TEST(RealModeImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheBanner) {
     const std::vector<uint8_t> img = ReadImage();
-    ASSERT_EQ(img.size(), size_t{image::kCodeBytes} + image::kDataBytes);
+    ASSERT_EQ(img.size(), size_t{image::kRealModeLayout.dataParagraph} * 16 + image::kRealModeLayout.dataBytes);
 
     ASSERT_EQ(img[0], 0xE9);
     const uint16_t load = static_cast<uint16_t>(3 + WordAt(img, 1));
-    ASSERT_LT(load, image::kCodeBytes);
+    ASSERT_LT(load, image::kRealModeLayout.codeBytes);
     const Stub s = StubAt(img, load);
     EXPECT_TRUE(s.wellFormed);
     EXPECT_EQ(s.slot, 0xFFFF);
@@ -58,8 +58,8 @@ TEST(RealModeImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheBanner) {
 
     // The pointer's segment is relative to the image until the loader fixes it.
     EXPECT_EQ(WordAt(img, 3), image::kAdapterDescriptionOffset);
-    EXPECT_EQ(WordAt(img, 5), image::kDataParagraph);
-    const size_t description = size_t{image::kDataParagraph} * 16 + image::kAdapterDescriptionOffset;
+    EXPECT_EQ(WordAt(img, 5), image::kRealModeLayout.dataParagraph);
+    const size_t description = size_t{image::kRealModeLayout.dataParagraph} * 16 + image::kAdapterDescriptionOffset;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&img[description])), AdapterDescription);
 
     const std::string banner(image::kBanner, sizeof(image::kBanner) - 1);
@@ -70,7 +70,7 @@ TEST(RealModeImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheBanner) {
 
 TEST(RealModeImage, EverySlotLeadsToAStubThatRemovesItsParameters) {
     const std::vector<uint8_t> img = ReadImage();
-    ASSERT_EQ(img.size(), size_t{image::kCodeBytes} + image::kDataBytes);
+    ASSERT_EQ(img.size(), size_t{image::kRealModeLayout.dataParagraph} * 16 + image::kRealModeLayout.dataBytes);
     const uint16_t load = static_cast<uint16_t>(3 + WordAt(img, 1));
     const uint16_t glue = StubAt(img, load).callTarget;
     const unsigned tableEnd = image::kEntryTableOffset + 2u * image::kEntryCount;
@@ -78,7 +78,7 @@ TEST(RealModeImage, EverySlotLeadsToAStubThatRemovesItsParameters) {
     for (int k = 0; k < image::kEntryCount; ++k) {
         const uint16_t at = WordAt(img, image::kEntryTableOffset + 2u * static_cast<unsigned>(k));
         ASSERT_GE(at, tableEnd) << "slot " << k;
-        ASSERT_LT(at, image::kCodeBytes) << "slot " << k;
+        ASSERT_LT(at, image::kRealModeLayout.codeBytes) << "slot " << k;
         const Stub s = StubAt(img, at);
         EXPECT_TRUE(s.wellFormed) << "slot " << k;
         EXPECT_EQ(s.slot, k);

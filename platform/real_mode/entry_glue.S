@@ -14,7 +14,8 @@
  * the slot through vegadrv16_dispatch and comes back with the result in
  * DX:AX. It keeps every other register of the host, the segment registers,
  * the high halves of the 32-bit registers and the flags. The data segment is
- * found as CS + 360h, so the glue needs no relocated word of its own.
+ * found as CS + DATA_PARAGRAPH (from the image layout, through
+ * entry_list.inc), so the glue needs no relocated word of its own.
  *
  * The host's stack when EnterDriver has pushed DS:
  *     SP+0  host DS
@@ -23,7 +24,6 @@
  *     SP+8  the parameter word pushed last
  */
 
-#define DATA_PARAGRAPH 0x0360
 #define LOAD_ENTRY_SLOT 0xFFFF
 #define HOST_PARAMETERS 8
 

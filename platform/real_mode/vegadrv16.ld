@@ -1,8 +1,11 @@
 /* The driver's 16-bit image: a flat file of two segments.
  *
- *   file 0000h  code segment, 3600h bytes, addresses from 0 (CS:0)
- *   file 3600h  data segment, 1600h bytes, addresses from 0 (DS:0),
- *               at paragraph 360h of the image
+ *   file 0000h        code segment, CODE_BYTES, addresses from 0 (CS:0)
+ *   file DATA_OFFSET  data segment, DATA_BYTES, addresses from 0 (DS:0),
+ *                     at a paragraph of its own
+ *
+ * The three numbers come from the core's image layout, written into
+ * vegadrv16_layout.ld by the build.
  *
  * The code segment starts with the header the host reads (near jump to the
  * load entry, far pointer to the adapter description, the banner) and holds
@@ -25,8 +28,7 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(vegadrv16_header)
 
-CODE_BYTES = 0x3600;
-DATA_BYTES = 0x1600;
+INCLUDE vegadrv16_layout.ld
 /* What the driver's stack must at least have below the end of the data. */
 MIN_STACK_BYTES = 0x400;
 
@@ -45,10 +47,11 @@ SECTIONS
     *(.text .text.*)
     vegadrv16_code_end = .;
   }
-  ASSERT(vegadrv16_code_end <= CODE_BYTES, "the code does not fit its segment of 3600h bytes")
+  ASSERT(CODE_BYTES <= DATA_OFFSET, "the code segment overlaps the data segment")
+  ASSERT(vegadrv16_code_end <= CODE_BYTES, "the code does not fit its segment")
 
   /* The data segment has its own origin: its addresses are DS offsets. */
-  .data 0 : AT(CODE_BYTES)
+  .data 0 : AT(DATA_OFFSET)
   {
     KEEP(*(.rodata._ZN7vegadrv18AdapterDescriptionE))
     ASSERT(_ZN7vegadrv18AdapterDescriptionE == 0, "the adapter description is not at data offset 0");
@@ -65,11 +68,11 @@ SECTIONS
   }
   vegadrv16_stack_top = DATA_BYTES;
   ASSERT(vegadrv16_data_end + MIN_STACK_BYTES <= DATA_BYTES,
-         "the data and the driver's stack do not fit the data segment of 1600h bytes")
+         "the data and the driver's stack do not fit the data segment")
 
   /* Static constructors and destructors would need start-up code that the
      image does not have. */
-  .constructors 0 : AT(CODE_BYTES + DATA_BYTES)
+  .constructors 0 : AT(DATA_OFFSET + DATA_BYTES)
   {
     *(.init_array .init_array.*)
     *(.ctors .ctors.*)
@@ -79,7 +82,7 @@ SECTIONS
   }
   ASSERT(SIZEOF(.constructors) == 0, "the core has static constructors or destructors")
 
-  .thread_local 0 : AT(CODE_BYTES + DATA_BYTES)
+  .thread_local 0 : AT(DATA_OFFSET + DATA_BYTES)
   {
     *(.tdata .tdata.*)
     *(.tbss .tbss.*)
@@ -88,7 +91,7 @@ SECTIONS
 
   /* Tables of a dynamic link; a static link of code that is not position-
      independent leaves them empty. */
-  .dynamic_tables 0 : AT(CODE_BYTES + DATA_BYTES)
+  .dynamic_tables 0 : AT(DATA_OFFSET + DATA_BYTES)
   {
     *(.got .got.* .igot .igot.*)
     *(.plt .plt.* .iplt)
