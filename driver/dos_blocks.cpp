@@ -27,9 +27,9 @@ TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs) {
     return TopAllocation{true, block.segment, 0};
 }
 
-uint16_t ScaleTableParagraphs(uint16_t zoomLimit) {
+uint16_t ScaleTableParagraphs(uint16_t zoomLimit, uint16_t span) {
     if (zoomLimit == 1) return 0;
-    uint32_t entries = uint32_t{zoomLimit} * 1024u;
+    uint32_t entries = uint32_t{zoomLimit} * span;
     if (entries == 0 || entries >= kMaxScaleEntries) entries = kMaxScaleEntries;
     return static_cast<uint16_t>(entries / 8 + 1);
 }
@@ -61,7 +61,7 @@ uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarP
         d.scaleTableSegment = 0;
         d.scaleTableEntries = 0;
         d.scaleTableZoom = kNoScaleTable;
-        const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit);
+        const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit, d.scaleTableSpan);
         if (paragraphs != 0) {
             const TopAllocation a = AllocateAtTop(d, paragraphs);
             if (!a.ok) {

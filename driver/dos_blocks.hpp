@@ -26,9 +26,10 @@ struct TopAllocation {
 // Allocates n paragraphs at the high end of the largest free area.
 TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs);
 
-// ScaleTable paragraphs for a zoom limit: the table's entries plus one spare
-// paragraph; 0 when no table is wanted.
-uint16_t ScaleTableParagraphs(uint16_t zoomLimit);
+// ScaleTable paragraphs for a zoom limit and the screen positions one build
+// covers: the table's entries (at most one 64 KB segment) plus one spare
+// paragraph; 0 when no table is wanted (zoom limit 1).
+uint16_t ScaleTableParagraphs(uint16_t zoomLimit, uint16_t span);
 
 uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status);
 void FreeBuffers(Driver& d);

@@ -7,6 +7,7 @@
 //   FarPtr   far pointer, two words
 // Results: void (none), uint8_t or uint16_t (a 16-bit value), FarPtr (32 bits).
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <type_traits>

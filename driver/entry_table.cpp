@@ -17,9 +17,10 @@ using i16 = int16_t;
 using u16 = uint16_t;
 using u8 = uint8_t;
 
-const EntrySpec LoadEntrySpec = Entry<&LoadEntry>("LoadEntry");
+constinit const EntrySpec LoadEntrySpec = Entry<&LoadEntry>("LoadEntry");
 
-const EntrySpec EntryTable[image::kEntryCount] = {
+// constinit: built at compile time, so the image needs no static constructor.
+constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /*  0 */ Entry<&OpenDisplay>("OpenDisplay"),
     /*  1 */ Entry<&CloseDisplay>("CloseDisplay"),
     /*  2 */ Entry<&AllocateBuffers>("AllocateBuffers"),

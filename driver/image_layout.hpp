@@ -7,11 +7,36 @@
 
 namespace vegadrv::image {
 
-inline constexpr uint16_t kCodeBytes = 0x3600;           // 13,824 bytes of code
-inline constexpr uint16_t kDataParagraph = 0x0360;       // data segment, relative to code
-inline constexpr uint16_t kDataBytes = 0x1600;
-// Code to data, plus the data, plus two paragraphs: 4C2h.
-inline constexpr uint16_t kResidentParagraphs = kDataParagraph + kDataBytes / 16 + 2;
+// The two segments of the image: the code segment from the image's first
+// byte, the data segment at a paragraph of its own after it.
+struct SegmentLayout {
+    uint16_t codeBytes;
+    uint16_t dataParagraph;  // relative to the code segment
+    uint16_t dataBytes;
+    // Code to data, plus the data, plus two paragraphs.
+    constexpr uint16_t residentParagraphs() const {
+        return static_cast<uint16_t>(dataParagraph + dataBytes / 16 + 2);
+    }
+};
+
+// The layout the host sees from the native build: 13,824 bytes of code, data
+// at paragraph 360h, 1600h bytes of data, 4C2h paragraphs resident.
+inline constexpr SegmentLayout kNativeLayout{0x3600, 0x0360, 0x1600};
+// 16-bit code compiled from C++ is 386 code with operand-size prefixes, far
+// bulkier than hand-written 8086 code, so the real-mode image has roomier
+// segments. Its linker script and entry glue take these numbers from here.
+inline constexpr SegmentLayout kRealModeLayout{0xC000, 0x0C00, 0x3000};
+
+#if defined(VEGADRV_REAL_MODE)
+inline constexpr SegmentLayout kLayout = kRealModeLayout;
+#else
+inline constexpr SegmentLayout kLayout = kNativeLayout;
+#endif
+inline constexpr uint16_t kCodeBytes = kLayout.codeBytes;
+inline constexpr uint16_t kDataParagraph = kLayout.dataParagraph;
+inline constexpr uint16_t kDataBytes = kLayout.dataBytes;
+inline constexpr uint16_t kResidentParagraphs = kLayout.residentParagraphs();
+static_assert(kCodeBytes <= kDataParagraph * 16, "the code runs into the data segment");
 
 // Code segment header.
 inline constexpr uint16_t kJumpOffset = 0;               // near jump to LoadEntry

@@ -66,7 +66,7 @@ uint32_t HostSession::farCall(FarPtr target, const std::vector<uint16_t>& words)
     }
     if (m.sp != before)
         throw HostError(std::string("entry ") + outcome.entryName + " removed " +
-                        std::to_string(static_cast<int>(before) - static_cast<int>(m.sp) + 2 * static_cast<int>(words.size())) +
+                        std::to_string(static_cast<int>(m.sp) - static_cast<int>(before) + 2 * static_cast<int>(words.size())) +
                         " bytes of parameters instead of " + std::to_string(2 * words.size()));
     return outcome.result;
 }

@@ -82,13 +82,15 @@ uint16_t DosMemory::largestFree() {
 
 DosMemory::Result DosMemory::allocate(uint16_t paragraphs) {
     mergeFree();
-    if (injectedError_ != 0) {
-        const uint16_t code = injectedError_;
-        injectedError_ = 0;
-        return Result{false, code, largestFree()};
-    }
     for (Header h = header(first_);; h = header(static_cast<uint16_t>(h.at + 1 + h.size))) {
         if (h.owner == 0 && h.size >= paragraphs) {
+            // An injected failure takes the first request that would succeed,
+            // so a request that fails anyway (a size probe) leaves it armed.
+            if (injectedError_ != 0) {
+                const uint16_t code = injectedError_;
+                injectedError_ = 0;
+                return Result{false, code, largestFree()};
+            }
             if (h.size > paragraphs) split(h, paragraphs, 0);
             const Header taken = header(h.at);
             writeHeader(h.at, taken.type, owner, paragraphs);
@@ -109,8 +111,10 @@ DosMemory::Result DosMemory::release(uint16_t segment) {
 
 DosMemory::Result DosMemory::resize(uint16_t segment, uint16_t paragraphs) {
     const uint16_t at = static_cast<uint16_t>(segment - 1);
-    if (!findHeader(at)) return Result{false, services::kDosErrorBadBlock, 0};
+    // Merge first: a free block that has been merged into the one before it
+    // is no longer a block.
     mergeFree();
+    if (!findHeader(at)) return Result{false, services::kDosErrorBadBlock, 0};
     Header h = header(at);
     if (paragraphs > h.size) {
         uint32_t available = h.size;

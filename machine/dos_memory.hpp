@@ -43,7 +43,8 @@ public:
     // free block is exactly n paragraphs; false (nothing changed) when no free
     // block reaches n.
     bool makeLargestFree(uint16_t n);
-    // The next allocation fails with this error code.
+    // The next allocation that would otherwise succeed fails with this error
+    // code instead; requests that fail anyway do not use it up.
     void failNextAllocation(uint16_t errorCode) { injectedError_ = errorCode; }
 
     uint16_t owner = 0x0800;  // the running program, owner of new blocks

@@ -31,8 +31,9 @@ void Machine::dosCall(Registers& r) {
             if (!result.ok) r.bx = result.largest;
             break;
         case s::kDosPrint:
-            for (FarPtr p{r.dx, r.ds};; p = p + 1) {
-                const char c = static_cast<char>(readByte(p));
+            // The text ends at '$'; a text without one stops at the end of its segment.
+            for (uint32_t i = r.dx; i < 0x10000u; ++i) {
+                const char c = static_cast<char>(readByte(FarPtr{static_cast<uint16_t>(i), r.ds}));
                 if (c == '$') break;
                 console.push_back(c);
             }

@@ -69,8 +69,9 @@ uint8_t VegaAdapter::portRead(uint16_t port) {
     return value;
 }
 
-void VegaAdapter::resetForGraphicsMode() {
+void VegaAdapter::resetForModeSet() {
     seq_[0x02] = 0x0F;
+    seq_[0x06] = 0x00;
     seq_[kBankRegister] &= 0xF0;
     gc_[0x03] = 0x00;
     gc_[0x04] = 0x00;

@@ -51,10 +51,12 @@ public:
     inline uint8_t windowRead(uint16_t offset);
     inline void windowWrite(uint16_t offset, uint8_t value);
 
-    // What the extended mode set does to the registers: write mode 0,
-    // function replace, all planes, read map 0, bit mask FFh, both banks 0.
+    // What every BIOS mode set does to the registers: write mode 0, function
+    // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of
+    // the bank register kept), extended registers locked again (06h := 00h).
     // Video memory is left as it was.
-    void resetForGraphicsMode();
+    void resetForModeSet();
+    bool extensionsEnabled() const { return seq_[0x06] == 0xEA; }
 
     // Screen access for tests and tools: bypasses the counters.
     uint8_t pixel(int x, int row) const;
@@ -80,7 +82,6 @@ public:
 private:
     void writeSequencer(uint8_t index, uint8_t value);
     void recalculate();
-    bool extensionsEnabled() const { return seq_[0x06] == 0xEA; }
     void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
         trace->push_back(BusOp{kind, value, bank, address});
     }

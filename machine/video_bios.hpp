@@ -1,8 +1,11 @@
 #pragma once
 // The video BIOS: current mode, active display page, a text cursor per page,
 // and the adapter's extended functions (inquiry, extended mode set).
-// Setting a mode makes page 0 active and keeps the cursor positions, so only
-// an explicit cursor call moves a cursor.
+// Setting a mode (00h or 6F05h) resets the adapter's registers and locks its
+// extended registers (VegaAdapter::resetForModeSet), keeps video memory, makes
+// page 0 active and keeps the cursor positions, so only an explicit cursor
+// call moves a cursor. Without the adapter, 6F00h leaves BX as it was and
+// 6F05h does nothing.
 
 #include <stdint.h>
 
@@ -29,6 +32,7 @@ public:
     void setMode(uint8_t m) {
         mode = static_cast<uint8_t>(m & 0x7F);
         page = 0;
+        adapter_.resetForModeSet();
     }
     void selectPage(uint8_t p) {
         if (p < kPages) page = p;
@@ -41,7 +45,7 @@ public:
         if (!adapterPresent || m != kExtendedMode) return false;
         mode = m;
         page = 0;
-        adapter_.resetForGraphicsMode();
+        adapter_.resetForModeSet();
         return true;
     }
 

@@ -104,3 +104,23 @@ TEST(EntryTable, CallingAnEntryThatIsNotBuiltNamesIt) {
 
 }  // namespace
 }  // namespace vegadrv
+
+namespace vegadrv {
+namespace {
+
+TEST(HostCall, AStackThatDoesNotComeBackIsReportedWithTheBytesRemoved) {
+    host::HostSession h;
+    h.load(0xA55A);
+    const uint16_t sp = h.machine().sp;
+    try {
+        h.call("SetColor", {1, 2});  // one word too many: the entry removes two bytes
+        ADD_FAILURE() << "no error";
+    } catch (const host::HostError& e) {
+        EXPECT_STREQ(e.what(), "entry SetColor removed 2 bytes of parameters instead of 4");
+    }
+    h.machine().sp = sp;
+    EXPECT_EQ(h.call("GetColor"), 2u);  // the entry read the word pushed last
+}
+
+}  // namespace
+}  // namespace vegadrv

@@ -1,0 +1,108 @@
+# The 16-bit build of the driver core: every core source, compiled as
+# real-mode code and linked into the flat image ${CMAKE_BINARY_DIR}/vegadrv16.bin
+# by platform/real_mode/vegadrv16.ld. The link fails as soon as the core needs
+# anything of a runtime: heap, exceptions, RTTI, static constructors, thread-
+# local data, library functions.
+#
+# The compiler is called directly, not through a CMake language target, so
+# that no flag of the native builds (sanitizers, build type, position-
+# independent code) reaches this code.
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(WARNING "The 16-bit driver image needs g++ (-m16); it is not built with ${CMAKE_CXX_COMPILER_ID}.")
+  return()
+endif()
+
+# -m16 compiles against the compiler's 32-bit headers, which come separately.
+set(VEGADRV16_PROBE ${CMAKE_BINARY_DIR}/vegadrv16/probe.cpp)
+file(WRITE ${VEGADRV16_PROBE} "#include <stdint.h>\n#include <type_traits>\n#include <utility>\n")
+execute_process(
+  COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -m16 -ffreestanding -fsyntax-only ${VEGADRV16_PROBE}
+  RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_errors)
+if(NOT probe_result EQUAL 0)
+  message(FATAL_ERROR "The 16-bit driver image needs the 32-bit headers of g++ "
+    "(Debian: apt-get install g++-multilib), or configure with -DVEGADRV_REAL_MODE_IMAGE=OFF.\n${probe_errors}")
+endif()
+
+find_program(VEGADRV16_LD NAMES ld REQUIRED)
+find_program(VEGADRV16_OBJCOPY NAMES objcopy REQUIRED)
+
+set(VEGADRV16_DIR ${CMAKE_BINARY_DIR}/vegadrv16)
+set(VEGADRV16_IMAGE ${CMAKE_BINARY_DIR}/vegadrv16.bin)
+set(VEGADRV16_ELF ${VEGADRV16_DIR}/vegadrv16.elf)
+set(VEGADRV16_MAP ${VEGADRV16_DIR}/vegadrv16.map)
+set(VEGADRV16_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/real_mode/vegadrv16.ld)
+set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
+set(VEGADRV16_LAYOUT_SCRIPT ${VEGADRV16_DIR}/vegadrv16_layout.ld)
+
+# 386 real-mode code; no runtime, no start-up code, nothing position-independent.
+# The image has to fit segments of a fixed size, so the code is packed: no
+# frame pointer, no stack padding, the first three arguments in registers
+# (nothing outside the image calls it but its own glue), data aligned only
+# as the ABI needs.
+set(VEGADRV16_FLAGS
+  -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Os
+  -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
+  -fno-asynchronous-unwind-tables -fno-unwind-tables
+  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
+  -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+
+# The core, and the image's own parts: the seam, the header, the glue.
+set(VEGADRV16_SOURCES)
+foreach(dir IN LISTS VEGADRV_CORE_DIRS)
+  file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND VEGADRV16_SOURCES ${dir_sources})
+endforeach()
+file(GLOB VEGADRV16_GLUE_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/real_mode/*.cpp ${PROJECT_SOURCE_DIR}/platform/real_mode/*.S)
+list(APPEND VEGADRV16_SOURCES ${VEGADRV16_GLUE_SOURCES})
+
+# The glue's stubs remove the bytes that the core's entry table gives each
+# slot; a native tool writes them out.
+add_executable(vegadrv16_list_entries platform/real_mode/tools/list_entries.cpp)
+target_link_libraries(vegadrv16_list_entries PRIVATE vegadrv_core)
+vegadrv_strict_warnings(vegadrv16_list_entries)
+add_custom_command(
+  OUTPUT ${VEGADRV16_ENTRY_LIST} ${VEGADRV16_LAYOUT_SCRIPT}
+  COMMAND vegadrv16_list_entries ${VEGADRV16_ENTRY_LIST} ${VEGADRV16_LAYOUT_SCRIPT}
+  DEPENDS vegadrv16_list_entries
+  COMMENT "Listing the driver's entries for the 16-bit glue"
+  VERBATIM)
+
+set(VEGADRV16_OBJECTS)
+foreach(source IN LISTS VEGADRV16_SOURCES)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${source})
+  set(object ${VEGADRV16_DIR}/${rel}.o)
+  get_filename_component(object_dir ${object} DIRECTORY)
+  set(extra_flags)
+  set(extra_depends)
+  if(source MATCHES "\\.S$")
+    set(extra_flags -I${VEGADRV16_DIR})
+    set(extra_depends ${VEGADRV16_ENTRY_LIST})
+  endif()
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
+    COMMAND ${CMAKE_CXX_COMPILER} ${VEGADRV16_FLAGS} ${extra_flags} -MD -MF ${object}.d -c ${source} -o ${object}
+    DEPENDS ${source} ${extra_depends} ${CMAKE_CURRENT_LIST_FILE}
+    DEPFILE ${object}.d
+    COMMENT "Compiling ${rel} (16-bit)"
+    VERBATIM)
+  list(APPEND VEGADRV16_OBJECTS ${object})
+endforeach()
+
+# The link: every section is placed by the script or the link fails, and no
+# symbol may stay undefined. objcopy then writes the segments as they lie,
+# code at 0 and data at its own paragraph.
+add_custom_command(
+  OUTPUT ${VEGADRV16_IMAGE}
+  COMMAND ${VEGADRV16_LD} -m elf_i386 -nostdlib -static --no-undefined --fatal-warnings
+          --orphan-handling=error -L ${VEGADRV16_DIR} -T ${VEGADRV16_LINKER_SCRIPT} -Map=${VEGADRV16_MAP}
+          -o ${VEGADRV16_ELF} ${VEGADRV16_OBJECTS}
+  COMMAND ${VEGADRV16_OBJCOPY} -O binary -j .code -j .data ${VEGADRV16_ELF} ${VEGADRV16_IMAGE}
+  DEPENDS ${VEGADRV16_OBJECTS} ${VEGADRV16_LINKER_SCRIPT} ${VEGADRV16_LAYOUT_SCRIPT} ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Linking the 16-bit driver image vegadrv16.bin"
+  VERBATIM)
+
+add_custom_target(vegadrv16 ALL DEPENDS ${VEGADRV16_IMAGE})

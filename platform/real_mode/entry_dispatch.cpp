@@ -1,0 +1,29 @@
+// The driver of the 16-bit image and the C++ side of its entry glue.
+
+#include "driver/driver.hpp"
+#include "driver/entry_table.hpp"
+
+namespace vegadrv::real_mode {
+namespace {
+
+// The one driver. Its initial values are in the image, so no code runs
+// before the first entry.
+constinit Driver gDriver{};
+
+}  // namespace
+
+// The slot number that the load entry's glue passes.
+inline constexpr uint16_t kLoadEntrySlot = 0xFFFF;
+
+// Called by the glue (entry_glue.S) on the driver's own stack with DS = ES =
+// SS = the data segment: runs slot `slot` on the parameters that the host
+// pushed, the last of them at stackSegment:stackOffset. The result goes back
+// as DX:AX. An entry that is not built yet does nothing and returns 0.
+extern "C" [[gnu::regparm(3)]] uint32_t vegadrv16_dispatch(uint16_t slot, uint16_t stackOffset,
+                                                            uint16_t stackSegment) {
+    const EntrySpec& entry = slot == kLoadEntrySlot ? LoadEntrySpec : EntryTable[slot];
+    if (entry.thunk == nullptr) return 0;
+    return CallEntry(gDriver, entry, FarPtr{stackOffset, stackSegment});
+}
+
+}  // namespace vegadrv::real_mode

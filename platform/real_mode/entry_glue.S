@@ -1,0 +1,111 @@
+/* The far entries of the 16-bit image: the entry table and one stub per
+ * slot, plus the stub that the header's jump reaches.
+ *
+ * A stub is
+ *     mov  ax, slot        ; FFFFh for the load entry
+ *     call EnterDriver     ; near
+ *     retf bytes           ; the slot's parameter bytes
+ * The stubs and the table come from entry_list.inc, which the build writes
+ * from the core's own entry table, so every retf removes exactly the bytes
+ * of its slot's parameter list.
+ *
+ * EnterDriver switches to the driver's data segment and its own stack (the
+ * host's SS is not the driver's, and the compiled code takes SS = DS), runs
+ * the slot through vegadrv16_dispatch and comes back with the result in
+ * DX:AX. It keeps every other register of the host, the segment registers,
+ * the high halves of the 32-bit registers and the flags. The data segment is
+ * found as CS + DATA_PARAGRAPH (from the image layout, through
+ * entry_list.inc), so the glue needs no relocated word of its own.
+ *
+ * The host's stack when EnterDriver has pushed DS:
+ *     SP+0  host DS
+ *     SP+2  return into the stub
+ *     SP+4  far return address into the host
+ *     SP+8  the parameter word pushed last
+ */
+
+#define LOAD_ENTRY_SLOT 0xFFFF
+#define HOST_PARAMETERS 8
+
+    .code16
+
+/* The entry table: 52 code offsets at 40h. */
+    .section .entry_table, "a"
+.macro ENTRY_SLOT slot, bytes
+    .word vegadrv16_entry_\slot
+.endm
+.macro LOAD_ENTRY bytes
+.endm
+#include "entry_list.inc"
+    .purgem ENTRY_SLOT
+    .purgem LOAD_ENTRY
+
+/* The stubs. */
+    .section .text.entry_glue, "ax"
+.macro ENTRY_SLOT slot, bytes
+vegadrv16_entry_\slot:
+    movw $\slot, %ax
+    call EnterDriver
+    lret $\bytes
+.endm
+.macro LOAD_ENTRY bytes
+    .globl vegadrv16_load_entry
+vegadrv16_load_entry:
+    movw $LOAD_ENTRY_SLOT, %ax
+    call EnterDriver
+    lret $\bytes
+.endm
+#include "entry_list.inc"
+
+/* In: AX = slot; the host's stack as above. Out: DX:AX = the result. */
+EnterDriver:
+    pushw %ds
+    movw %cs, %dx
+    addw $DATA_PARAGRAPH, %dx
+    movw %dx, %ds
+    movl %esp, host_stack
+    movw %ss, host_stack + 4
+    movw %dx, %ss
+    movl $vegadrv16_stack_top, %esp     /* no interrupt between these two */
+
+    pushfw
+    pushw %es
+    pushw %fs
+    pushw %gs
+    pushl %ebx
+    pushl %ecx
+    pushl %esi
+    pushl %edi
+    pushl %ebp
+    movw %dx, %es
+    cld
+
+    movzwl %ax, %eax                    /* slot */
+    movw host_stack, %dx
+    addw $HOST_PARAMETERS, %dx
+    movzwl %dx, %edx                    /* offset of the last parameter word */
+    movzwl host_stack + 4, %ecx         /* the host's stack segment */
+    calll vegadrv16_dispatch            /* regparm(3): EAX, EDX, ECX */
+    movl %eax, %edx
+    shrl $16, %edx
+
+    popl %ebp
+    popl %edi
+    popl %esi
+    popl %ecx
+    popl %ebx
+    popw %gs
+    popw %fs
+    popw %es
+    popfw
+    lssl host_stack, %esp               /* the host's SS:ESP at once */
+    popw %ds
+    ret
+
+/* The host's SS:ESP while the driver runs, in the form LSS loads. */
+    .section .bss.entry_glue, "aw", @nobits
+    .balign 2
+host_stack:
+    .skip 6
+
+    .section .note.GNU-stack, "", @progbits

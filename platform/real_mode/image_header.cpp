@@ -1,0 +1,44 @@
+// The header at the start of the 16-bit image's code segment, where the host
+// looks: a near jump to the load entry, the far pointer to the adapter
+// description, and the banner line that LoadEntry prints.
+
+#include "driver/image_layout.hpp"
+#include "text/banner_texts.hpp"
+
+namespace vegadrv::real_mode {
+namespace {
+
+// The banner without its NUL: the DOS string ends at the '$'.
+struct BannerText {
+    char text[sizeof(image::kBanner) - 1];
+};
+
+constexpr BannerText MakeBanner() {
+    BannerText b{};
+    for (unsigned i = 0; i < sizeof b.text; ++i) b.text[i] = image::kBanner[i];
+    return b;
+}
+
+static_assert(image::kJumpOffset == 0 && image::kDescriptionPointerOffset == 3 && image::kBannerOffset == 7,
+              "the header below is laid out for these offsets");
+
+[[gnu::section(".header.banner"), gnu::used]] constinit const BannerText kHeaderBanner = MakeBanner();
+
+// The jump and the pointer need link-time addresses, so they are assembled;
+// this function only carries them into the image and is never called. The
+// segment word is relative to the image's start; the loader relocates it.
+[[gnu::used]] void EmitHeader() {
+    asm volatile(".pushsection .header, \"a\"\n\t"
+                 ".globl vegadrv16_header\n"
+                 "vegadrv16_header:\n\t"
+                 ".byte 0xE9\n\t"
+                 ".word vegadrv16_load_entry - (. + 2)\n\t"
+                 ".word %c0\n\t"
+                 ".word %c1\n\t"
+                 ".popsection"
+                 :
+                 : "i"(AdapterDescription), "i"(image::kDataParagraph));
+}
+
+}  // namespace
+}  // namespace vegadrv::real_mode

@@ -1,0 +1,134 @@
+// Bank selection, pixel addressing and the register set-ups, driven on the
+// driver directly after the display has been opened.
+
+#include <gtest/gtest.h>
+
+#include "display/adapter_registers.hpp"
+#include "display/banks.hpp"
+#include "display/frame_tables.hpp"
+#include "display/register_setups.hpp"
+#include "driver_fixture.hpp"
+
+namespace vegadrv {
+namespace {
+
+class BanksTest : public testing::DriverTest {
+protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        ASSERT_EQ(open().status, 0);
+        adapter().resetCounters();
+    }
+    uint8_t bankRegister() { return d().io.readSequencer(reg::kBankSelect); }
+};
+
+struct CornerCase {
+    int16_t x, row;
+    uint16_t offset;
+    uint8_t bank;
+};
+
+class AddressPixelTest : public BanksTest, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(AddressPixelTest, GivesTheOffsetAndSelectsTheBankOfTheRow) {
+    const CornerCase c = GetParam();
+    d().currentBank = kUnknownBank;
+    EXPECT_EQ(AddressPixel(d(), c.x, c.row), c.offset);
+    EXPECT_EQ(d().currentBank, c.bank);
+    EXPECT_EQ(adapter().readBank(), c.bank);
+    EXPECT_EQ(adapter().writeBank(), c.bank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, AddressPixelTest,
+                         ::testing::Values(CornerCase{0, 0, 0x0000, 0}, CornerCase{1023, 511, 0xFFFF, 0},
+                                           CornerCase{0, 512, 0x0000, 1}, CornerCase{1023, 767, 0x7FFF, 1},
+                                           CornerCase{13, 1, 0x0081, 0}));
+
+TEST_F(BanksTest, SelectionKeepsTheHighBitsAndSkipsTheBankAlreadySelected) {
+    d().io.writeSequencer(reg::kBankSelect, 0xA3);
+    d().currentBank = kUnknownBank;
+    adapter().resetCounters();
+
+    SelectBank0(d());
+    EXPECT_EQ(bankRegister(), 0xA0);
+    SelectBank1(d());
+    EXPECT_EQ(bankRegister(), 0xA5);
+    EXPECT_EQ(adapter().counters.bankWrites, 2u);
+
+    const uint64_t accesses = adapter().counters.portAccesses;
+    SelectBank1(d());
+    AddressPixel(d(), 5, 600);
+    EXPECT_EQ(adapter().counters.portAccesses, accesses);  // nothing at all
+    EXPECT_EQ(adapter().counters.bankWrites, 2u);
+
+    d().currentBank = kUnknownBank;
+    SelectBank1(d());  // already in the register, but unknown to the driver
+    EXPECT_EQ(adapter().counters.bankWrites, 3u);
+    EXPECT_EQ(bankRegister(), 0xA5);
+}
+
+struct PlotCase {
+    uint8_t planeMask;
+    uint8_t rasterOp;
+    uint8_t expected;  // the value 5 after the plot
+};
+
+class PlotTest : public BanksTest, public ::testing::WithParamInterface<PlotCase> {};
+
+TEST_P(PlotTest, ReadThenMaskWriteCombinesThePlaneMaskWithThePixel) {
+    const PlotCase c = GetParam();
+    const int16_t x = 13;
+    for (int16_t row : {int16_t{100}, int16_t{700}}) {
+        for (int i = 0; i < 8; ++i) adapter().setPixel(8 + i, row, 5);
+        d().planeMask = c.planeMask;
+        d().rasterOp = c.rasterOp;
+        SetupDrawColor(d());
+        const uint16_t offset = AddressPixel(d(), x, row);
+        d().io.readWindow(offset);
+        d().io.writeWindow(offset, PixelMaskTable[x % 8]);
+        EXPECT_EQ(adapter().pixel(x, row), c.expected) << "row " << row;
+        for (int i = 8; i < 16; ++i)
+            if (i != x) {
+                EXPECT_EQ(adapter().pixel(i, row), 5) << "x " << i << " row " << row;
+            }
+    }
+    EXPECT_EQ(adapter().counters.checkerFaults, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlotTest,
+                         ::testing::Values(PlotCase{0x0A, reg::kFunctionOr, 15}, PlotCase{0x0A, reg::kFunctionXor, 15},
+                                           PlotCase{0x04, reg::kFunctionXor, 1}, PlotCase{0x04, reg::kFunctionOr, 5},
+                                           PlotCase{0x00, reg::kFunctionXor, 5}));
+
+TEST_F(BanksTest, SetUpsProgramTheRegistersInTheirOrder) {
+    std::vector<machine::BusOp> trace;
+    adapter().trace = &trace;
+    auto writes = [&] {
+        std::vector<std::pair<uint16_t, uint8_t>> w;  // (index port, index) then data value
+        for (size_t i = 0; i + 1 < trace.size(); i += 2) {
+            w.emplace_back(trace[i].address, trace[i].value);
+            w.emplace_back(trace[i + 1].address, trace[i + 1].value);
+        }
+        trace.clear();
+        return w;
+    };
+    using W = std::vector<std::pair<uint16_t, uint8_t>>;
+    d().planeMask = 0x06;
+    d().rasterOp = 0x18;
+    SetupDrawColor(d());
+    EXPECT_EQ(writes(), (W{{0x3C4, 0x02}, {0x3C5, 0x06}, {0x3CE, 0x03}, {0x3CF, 0x18}}));
+    SetupXorFunction(d());
+    EXPECT_EQ(writes(), (W{{0x3CE, 0x03}, {0x3CF, 0x18}}));
+    RestoreDefaultModes(d());
+    EXPECT_EQ(writes(), (W{{0x3CE, 0x05}, {0x3CF, 0x00}, {0x3CE, 0x03}, {0x3CF, 0x10}}));
+    SetupLatchCopy(d());
+    EXPECT_EQ(writes(), (W{{0x3CE, 0x05}, {0x3CF, 0x01}, {0x3C4, 0x02}, {0x3C5, 0x0F}}));
+    EnableAllPlanes(d());
+    EXPECT_EQ(writes(), (W{{0x3C4, 0x02}, {0x3C5, 0x0F}}));
+    SetupErase(d());
+    EXPECT_EQ(writes(), (W{{0x3CE, 0x05}, {0x3CF, 0x00}, {0x3CE, 0x03}, {0x3CF, 0x08}, {0x3C4, 0x02}, {0x3C5, 0x0F}}));
+    adapter().trace = nullptr;
+}
+
+}  // namespace
+}  // namespace vegadrv

@@ -1,0 +1,168 @@
+// Colour, drawing modes and the saved drawing state, through the host path.
+
+#include <gtest/gtest.h>
+
+#include "display/banks.hpp"
+#include "display/frame_tables.hpp"
+#include "display/register_setups.hpp"
+#include "driver_fixture.hpp"
+
+namespace vegadrv {
+namespace {
+
+class DrawingModesTest : public testing::DriverTest {
+protected:
+    uint8_t getColor() { return static_cast<uint8_t>(call("GetColor")); }
+    void setColor(uint16_t word) { call("SetColor", {word}); }
+
+    // One pixel the way the drawing routines set it.
+    void plot(int16_t x, int16_t row) {
+        SetupDrawColor(d());
+        const uint16_t offset = AddressPixel(d(), x, row);
+        d().io.readWindow(offset);
+        d().io.writeWindow(offset, PixelMaskTable[x % 8]);
+    }
+};
+
+struct ColorCase {
+    uint16_t word;  // as pushed; only the low byte counts
+    uint8_t color;
+    uint8_t planeMask;
+};
+
+class SetColorTest : public DrawingModesTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(SetColorTest, SelectsThePlanesOfTheColour) {
+    const ColorCase c = GetParam();
+    setColor(c.word);
+    EXPECT_EQ(getColor(), c.color);
+    EXPECT_EQ(d().planeMask, c.planeMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, SetColorTest,
+                         ::testing::Values(ColorCase{0, 0, 0x00}, ColorCase{3, 3, 0x03}, ColorCase{7, 7, 0x08},
+                                           ColorCase{8, 8, 0x07}, ColorCase{15, 15, 0x0F},
+                                           ColorCase{0xFF07, 7, 0x08}));
+
+TEST_F(DrawingModesTest, ColoursAboveFifteenChangeNothing) {
+    setColor(5);
+    for (uint16_t word : {uint16_t{16}, uint16_t{255}, uint16_t{0x0110}}) {
+        setColor(word);
+        EXPECT_EQ(getColor(), 5) << word;
+        EXPECT_EQ(d().planeMask, 0x05) << word;
+    }
+}
+
+TEST_F(DrawingModesTest, StartsAsColourFifteenOnAllPlanesInOrMode) {
+    EXPECT_EQ(getColor(), 15);
+    EXPECT_EQ(d().planeMask, 0xFF);
+    EXPECT_EQ(d().rasterOp, 0x10);
+}
+
+TEST_F(DrawingModesTest, HighlightTurnsEveryColourButZeroIntoFifteenAndInverts) {
+    openFullScreen();
+    setColor(2);
+    call("SetHighlightMode");
+    EXPECT_EQ(getColor(), 2);  // unchanged, but all four planes now
+    EXPECT_EQ(d().planeMask, 0x0F);
+    EXPECT_EQ(d().rasterOp, 0x18);
+
+    setColor(3);
+    EXPECT_EQ(getColor(), 15);
+    EXPECT_EQ(d().planeMask, 0x0F);
+    adapter().setPixel(40, 600, 5);
+    plot(40, 600);
+    EXPECT_EQ(adapter().pixel(40, 600), 10);
+
+    setColor(0);
+    EXPECT_EQ(d().planeMask, 0x00);
+    plot(40, 600);
+    EXPECT_EQ(adapter().pixel(40, 600), 10);
+
+    // Leaving highlight restores the identity map but keeps the planes.
+    setColor(3);
+    call("SetNormalMode");
+    EXPECT_EQ(d().rasterOp, 0x10);
+    EXPECT_EQ(d().planeMask, 0x0F);
+    EXPECT_EQ(getColor(), 15);
+    setColor(3);
+    EXPECT_EQ(getColor(), 3);
+    EXPECT_EQ(adapter().counters.checkerFaults, 0u);
+}
+
+TEST_F(DrawingModesTest, XorModeDrawsTwiceBackToThePicture) {
+    openFullScreen();
+    call("SetXorMode");
+    setColor(6);
+    EXPECT_EQ(d().rasterOp, 0x18);
+    adapter().setPixel(8, 8, 12);
+    plot(8, 8);
+    EXPECT_EQ(adapter().pixel(8, 8), 12 ^ 6);
+    plot(8, 8);
+    EXPECT_EQ(adapter().pixel(8, 8), 12);
+}
+
+TEST_F(DrawingModesTest, RestoreBringsBackTheSavedColourViewAndPosition) {
+    setColor(9);
+    d().zoomFactor = 3;
+    d().currentX = -5;
+    d().currentY = 6;
+    d().windowMinX = -100;
+    d().windowMinY = -200;
+    d().windowMaxX = 300;
+    d().windowMaxY = 400;
+    d().viewOriginX = 11;
+    d().viewOriginY = 12;
+    const DriverState saved = d();
+    call("SaveDrawState");
+
+    setColor(4);
+    d().zoomFactor = 1;
+    d().currentX = d().currentY = 0;
+    d().windowMinX = d().windowMinY = d().windowMaxX = d().windowMaxY = 0;
+    d().viewOriginX = d().viewOriginY = 0;
+    call("SetXorMode");
+    call("RestoreDrawState");
+
+    EXPECT_EQ(getColor(), 9);
+    EXPECT_EQ(d().planeMask, 0x09);
+    EXPECT_EQ(d().zoomFactor, 3);
+    EXPECT_EQ(d().currentX, saved.currentX);
+    EXPECT_EQ(d().currentY, saved.currentY);
+    EXPECT_EQ(d().windowMinX, saved.windowMinX);
+    EXPECT_EQ(d().windowMinY, saved.windowMinY);
+    EXPECT_EQ(d().windowMaxX, saved.windowMaxX);
+    EXPECT_EQ(d().windowMaxY, saved.windowMaxY);
+    EXPECT_EQ(d().viewOriginX, saved.viewOriginX);
+    EXPECT_EQ(d().viewOriginY, saved.viewOriginY);
+    EXPECT_EQ(d().rasterOp, 0x18);  // the mode is not part of the state
+    EXPECT_EQ(d().scaleTableZoom, 0xFFFF);
+
+    // The record survives the restore.
+    setColor(1);
+    call("RestoreDrawState");
+    EXPECT_EQ(getColor(), 9);
+}
+
+TEST_F(DrawingModesTest, RestoreWithoutSaveGivesTheInitialValues) {
+    setColor(4);
+    d().zoomFactor = 2;
+    d().windowMaxX = 99;
+    call("RestoreDrawState");
+    EXPECT_EQ(getColor(), 15);
+    EXPECT_EQ(d().planeMask, 0x0F);
+    EXPECT_EQ(d().zoomFactor, 1);
+    EXPECT_EQ(d().windowMaxX, 0);
+}
+
+TEST_F(DrawingModesTest, RestoreInHighlightModePassesTheColourThroughTheMap) {
+    setColor(3);
+    call("SaveDrawState");
+    call("SetHighlightMode");
+    call("RestoreDrawState");
+    EXPECT_EQ(getColor(), 15);
+    EXPECT_EQ(d().planeMask, 0x0F);
+}
+
+}  // namespace
+}  // namespace vegadrv

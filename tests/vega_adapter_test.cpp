@@ -1,0 +1,184 @@
+// The emulated Vega adapter at the level of its ports and memory window.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "machine/vega_adapter.hpp"
+
+namespace vegadrv::machine {
+namespace {
+
+class AdapterTest : public ::testing::Test {
+protected:
+    VegaAdapter a;
+
+    void seq(uint8_t index, uint8_t value) {
+        a.portWrite(0x3C4, index);
+        a.portWrite(0x3C5, value);
+    }
+    uint8_t readSeq(uint8_t index) {
+        a.portWrite(0x3C4, index);
+        return a.portRead(0x3C5);
+    }
+    void gc(uint8_t index, uint8_t value) {
+        a.portWrite(0x3CE, index);
+        a.portWrite(0x3CF, value);
+    }
+    void unlock() { seq(0x06, 0xEA); }
+    void setPlanes(int bank, uint16_t offset, const uint8_t (&bytes)[4]) {
+        for (int p = 0; p < 4; ++p) a.setPlaneByte(p, bank, offset, bytes[p]);
+    }
+};
+
+struct WriteCase {
+    const char* name;
+    uint8_t function;  // graphics 03h
+    uint8_t mapMask;
+    uint8_t data;
+    uint8_t expected[4];
+};
+
+class WriteModeZeroTest : public AdapterTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteModeZeroTest, CombinesTheDataWithTheLatchesInTheMappedPlanes) {
+    const WriteCase c = GetParam();
+    setPlanes(0, 0x1234, {0xF0, 0x0F, 0xAA, 0x55});
+    gc(0x03, c.function);
+    seq(0x02, c.mapMask);
+    a.windowRead(0x1234);
+    a.windowWrite(0x1234, c.data);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(a.planeByte(p, 0, 0x1234), c.expected[p]) << c.name << " plane " << p;
+    EXPECT_EQ(a.counters.checkerFaults, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, WriteModeZeroTest,
+    ::testing::Values(WriteCase{"replace", 0x00, 0x0F, 0x3C, {0x3C, 0x3C, 0x3C, 0x3C}},
+                      WriteCase{"and", 0x08, 0x0F, 0x3C, {0x30, 0x0C, 0x28, 0x14}},
+                      WriteCase{"or", 0x10, 0x0F, 0x3C, {0xFC, 0x3F, 0xBE, 0x7D}},
+                      WriteCase{"xor", 0x18, 0x0F, 0x3C, {0xCC, 0x33, 0x96, 0x69}},
+                      WriteCase{"or, planes 1 and 3", 0x10, 0x0A, 0x3C, {0xF0, 0x3F, 0xAA, 0x7D}},
+                      WriteCase{"xor, no plane", 0x18, 0x00, 0xFF, {0xF0, 0x0F, 0xAA, 0x55}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(AdapterTest, ReadMapSelectChoosesThePlaneAReadReturns) {
+    setPlanes(1, 0x0010, {0x11, 0x22, 0x33, 0x44});
+    unlock();
+    seq(0xF6, 0x05);
+    for (uint8_t p = 0; p < 4; ++p) {
+        gc(0x04, p);
+        EXPECT_EQ(a.windowRead(0x0010), 0x11 * (p + 1));
+    }
+}
+
+TEST_F(AdapterTest, WriteModeOneStoresTheLatchesAcrossSeparateReadAndWriteBanks) {
+    setPlanes(1, 0x80E8, {0x12, 0x34, 0x56, 0x78});
+    setPlanes(0, 0x0100, {0xFF, 0xFF, 0xFF, 0xFF});
+    unlock();
+    seq(0xF6, 0xA4);  // read bank 1, write bank 0, high bits A
+    EXPECT_EQ(a.readBank(), 1);
+    EXPECT_EQ(a.writeBank(), 0);
+    gc(0x05, 0x01);
+    seq(0x02, 0x0F);
+    a.windowRead(0x80E8);
+    a.windowWrite(0x0100, 0x00);  // the data byte does not matter
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(a.planeByte(p, 0, 0x0100), a.planeByte(p, 1, 0x80E8)) << "plane " << p;
+        EXPECT_EQ(a.planeByte(p, 1, 0x0100), 0) << "bank 1 untouched, plane " << p;
+    }
+    EXPECT_EQ(readSeq(0xF6), 0xA4);
+    EXPECT_EQ(a.counters.checkerFaults, 0u);
+}
+
+TEST_F(AdapterTest, ExtendedRegistersRespondOnlyAfterTheKey) {
+    seq(0xF6, 0x05);
+    EXPECT_EQ(readSeq(0xF6), 0x00);
+    EXPECT_EQ(a.writeBank(), 0);
+    EXPECT_EQ(a.counters.bankWrites, 0u);
+    unlock();
+    seq(0xF6, 0xC5);
+    EXPECT_EQ(readSeq(0xF6), 0xC5);  // bits 4-7 as written
+    EXPECT_EQ(a.counters.bankWrites, 1u);
+    a.resetForModeSet();
+    EXPECT_EQ(readSeq(0xF6), 0x00);  // locked again
+    unlock();
+    EXPECT_EQ(readSeq(0xF6), 0xC0);  // bank bits cleared, high bits kept
+}
+
+TEST_F(AdapterTest, BankValuesTwoAndThreeReachBanksZeroAndOne) {
+    a.setPlaneByte(0, 0, 0x0020, 0x0A);
+    a.setPlaneByte(0, 1, 0x0020, 0x1B);
+    unlock();
+    seq(0xF6, 0x08);  // read bank 2
+    EXPECT_EQ(a.windowRead(0x0020), 0x0A);
+    seq(0xF6, 0x0C);  // read bank 3
+    EXPECT_EQ(a.windowRead(0x0020), 0x1B);
+}
+
+TEST_F(AdapterTest, CheckerCountsWritesThatDependOnLatchesOfAnotherByte) {
+    gc(0x03, 0x10);  // OR: the result depends on the latches
+    a.windowWrite(0x0000, 0x80);  // never read
+    EXPECT_EQ(a.counters.checkerFaults, 1u);
+    a.windowRead(0x0001);
+    a.windowWrite(0x0002, 0x80);  // read another byte
+    EXPECT_EQ(a.counters.checkerFaults, 2u);
+    a.windowRead(0x0003);
+    a.windowWrite(0x0003, 0x80);
+    EXPECT_EQ(a.counters.checkerFaults, 2u);
+    a.windowWrite(0x0003, 0x40);  // a second write on the same read
+    EXPECT_EQ(a.counters.checkerFaults, 3u);
+
+    unlock();
+    a.windowRead(0x0004);  // bank 0
+    seq(0xF6, 0x05);
+    a.windowWrite(0x0004, 0x80);  // same offset, bank 1
+    EXPECT_EQ(a.counters.checkerFaults, 4u);
+}
+
+TEST_F(AdapterTest, CheckerIgnoresWritesWhoseResultIgnoresTheLatches) {
+    gc(0x03, 0x08);
+    a.windowWrite(0x0000, 0x00);  // AND 00h
+    gc(0x03, 0x10);
+    a.windowWrite(0x0001, 0xFF);  // OR FFh
+    gc(0x03, 0x00);
+    a.windowWrite(0x0002, 0x5A);  // replace
+    gc(0x03, 0x18);
+    seq(0x02, 0x00);
+    a.windowWrite(0x0003, 0x5A);  // no plane written
+    EXPECT_EQ(a.counters.checkerFaults, 0u);
+    seq(0x02, 0x0F);
+    gc(0x03, 0x08);
+    a.windowWrite(0x0004, 0x01);  // AND with a bit kept: depends
+    EXPECT_EQ(a.counters.checkerFaults, 1u);
+}
+
+TEST_F(AdapterTest, CountsPortAccessesPerRegisterAndWindowTraffic) {
+    std::vector<BusOp> trace;
+    a.trace = &trace;
+    gc(0x03, 0x10);
+    seq(0x02, 0x0F);
+    readSeq(0x02);
+    a.windowRead(0x0007);
+    a.windowWrite(0x0007, 0x01);
+    EXPECT_EQ(a.counters.portAccesses, 6u);
+    EXPECT_EQ(a.counters.graphicsAccesses[0x03], 2u);
+    EXPECT_EQ(a.counters.sequencerAccesses[0x02], 4u);
+    EXPECT_EQ(a.counters.windowReads, 1u);
+    EXPECT_EQ(a.counters.windowWrites, 1u);
+    ASSERT_EQ(trace.size(), 8u);
+    EXPECT_EQ(trace[6].kind, BusOpKind::WindowRead);
+    EXPECT_EQ(trace[7].kind, BusOpKind::WindowWrite);
+    EXPECT_EQ(trace[7].address, 0x0007);
+    EXPECT_EQ(trace[7].value, 0x01);
+}
+
+}  // namespace
+}  // namespace vegadrv::machine
