@@ -169,6 +169,10 @@ TEST_F(StrokeTextTest, SymbolMarkerArmsTheLargerSymbolForOneCharacter) {
     marker();
     EXPECT_EQ(strokes("A", 100, 200, 2), a);
     EXPECT_EQ(strokes(std::string("\0", 1), 100, 200, 2), small);
+
+    // The symbol codes past the signs advance like a space.
+    marker();
+    EXPECT_EQ(strokes("\x1BL", 100, 200, 2), L(116, 200, 2));
 }
 
 TEST_F(StrokeTextTest, EveryKindOfStrokeCallUsesTheMarkerUp) {
