@@ -48,8 +48,9 @@ public:
     void portWrite(uint16_t port, uint8_t value);
     uint8_t portRead(uint16_t port);
 
-    inline uint8_t windowRead(uint16_t offset);
-    inline void windowWrite(uint16_t offset, uint8_t value);
+    // Always inline: they sit in the inner loops of every drawing routine.
+    [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
+    [[gnu::always_inline]] inline void windowWrite(uint16_t offset, uint8_t value);
 
     // What every BIOS mode set does to the registers: write mode 0, function
     // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of
@@ -82,7 +83,8 @@ public:
 private:
     void writeSequencer(uint8_t index, uint8_t value);
     void recalculate();
-    void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
+    // Out of line, so that the window fast path stays small.
+    [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
         trace->push_back(BusOp{kind, value, bank, address});
     }
 
@@ -112,7 +114,7 @@ inline uint8_t VegaAdapter::windowRead(uint16_t offset) {
     latchValid_ = true;
     latchBank_ = static_cast<uint8_t>(readBase_ >> 16);
     latchOffset_ = offset;
-    if (trace) record(BusOpKind::WindowRead, offset, latch_[readMap_], latchBank_);
+    if (trace) [[unlikely]] record(BusOpKind::WindowRead, offset, latch_[readMap_], latchBank_);
     return latch_[readMap_];
 }
 
@@ -120,7 +122,7 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
     ++counters.windowWrites;
     const uint32_t a = writeBase_ + offset;
     const uint8_t bank = static_cast<uint8_t>(writeBase_ >> 16);
-    if (trace) record(BusOpKind::WindowWrite, offset, value, bank);
+    if (trace) [[unlikely]] record(BusOpKind::WindowWrite, offset, value, bank);
     if (writeMode_ == 1) {
         for (int p = 0; p < 4; ++p)
             if (mapMask_ & (1 << p)) planes_[p][a] = latch_[p];

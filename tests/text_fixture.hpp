@@ -19,9 +19,12 @@ inline Pixels CellPixels(const std::vector<uint8_t>& bytes, int x, int y) {
     return Sorted(p);
 }
 
+// The union of two pixel sets.
 inline Pixels Joined(Pixels a, const Pixels& b) {
     a.insert(a.end(), b.begin(), b.end());
-    return Sorted(a);
+    a = Sorted(a);
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
 }
 
 class TextTest : public DrawingTest {

@@ -113,18 +113,27 @@ void DrawPTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy) {
     DrawPTextRelFrom(d, TextSource::Host(text), dx, dy);
 }
 
+namespace {
+
+// DrawText and DrawTextRel once the position is set: at zoom 1 the text is
+// copied and drawn, at any other zoom nothing happens.
+void DrawTextHere(Driver& d, int16_t limit, FarPtr text) {
+    if (d.zoomFactor != 1) return;
+    RenderBitmapText(d, CopyToTextBuffer(d, limit, text));
+}
+
+}  // namespace
+
 void DrawText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y) {
     d.currentX = x;
     d.currentY = y;
-    if (d.zoomFactor != 1) return;
-    RenderBitmapText(d, CopyToTextBuffer(d, limit, text));
+    DrawTextHere(d, limit, text);
 }
 
 void DrawTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy) {
     d.currentX = static_cast<int16_t>(d.currentX + dx);
     d.currentY = static_cast<int16_t>(d.currentY + dy);
-    if (d.zoomFactor != 1) return;
-    RenderBitmapText(d, CopyToTextBuffer(d, limit, text));
+    DrawTextHere(d, limit, text);
 }
 
 void ShowBanner(Driver& d) {

@@ -12,10 +12,10 @@ namespace {
 // starting at the origin (0, 0): "M x,y" moves to a point, "D x,y" draws to it,
 // and further points after an M or D continue the same way. The builder turns
 // the path into relative stroke words, merges successive moves, drops empty
-// ones and adds the glyph's closing move (the advance, or the way back to the
-// origin for a symbol).
+// ones and, for a printable character, adds the closing move of its advance.
+// A symbol ends where its last stroke leaves the pen.
 
-enum class Ending : uint8_t { Advance8, Advance9, Origin };
+enum class Ending : uint8_t { Advance8, Advance9, AsDrawn };
 
 struct GlyphDef {
     const char* path;
@@ -29,7 +29,7 @@ constexpr const char* kPrintable[96] = {
     /* ! */ "M2,-7 D2,-2 M2,-1 D2,0",
     /* " */ "M1,-7 D1,-5 M3,-7 D3,-5",
     /* # */ "M1,-6 D1,-1 M3,-6 D3,-1 M0,-5 D4,-5 M0,-2 D4,-2",
-    /* $ */ "M4,-5 D3,-6 1,-6 0,-5 1,-4 3,-3 4,-2 3,-1 1,-1 0,-2 M2,-7 D2,0",
+    /* $ */ "M4,-6 D1,-6 0,-5 1,-4 3,-3 4,-2 3,-1 0,-1 M2,-7 D2,0",
     /* % */ "D4,-7 M0,-7 D1,-7 1,-6 0,-6 0,-7 M3,-1 D4,-1 4,0 3,0 3,-1",
     /* & */ "M4,0 D1,-4 1,-6 2,-7 3,-6 3,-5 0,-2 0,-1 1,0 2,0 4,-2",
     /* ' */ "M2,-7 D2,-5",
@@ -41,33 +41,33 @@ constexpr const char* kPrintable[96] = {
     /* - */ "M0,-3 D4,-3",
     /* . */ "M2,-1 D2,0",
     /* / */ "D4,-7",
-    /* 0 */ "M1,-7 D3,-7 4,-6 4,-1 3,0 1,0 0,-1 0,-6 1,-7 M0,-1 D4,-6",
+    /* 0 */ "M0,-1 D4,-6 4,-1 3,0 1,0 0,-1 0,-6 1,-7 3,-7 4,-6",
     /* 1 */ "M1,-6 D2,-7 2,0 M1,0 D3,0",
     /* 2 */ "M0,-6 D1,-7 3,-7 4,-6 4,-4 0,0 4,0",
-    /* 3 */ "M0,-6 D1,-7 3,-7 4,-6 4,-5 3,-4 4,-3 4,-1 3,0 1,0 0,-1 M1,-4 D3,-4",
+    /* 3 */ "M0,-7 D4,-7 2,-4 3,-4 4,-3 4,-1 3,0 1,0 0,-1",
     /* 4 */ "M3,0 D3,-7 0,-2 4,-2",
     /* 5 */ "M4,-7 D0,-7 0,-4 3,-4 4,-3 4,-1 3,0 1,0 0,-1",
-    /* 6 */ "M4,-6 D3,-7 1,-7 0,-6 0,-1 1,0 3,0 4,-1 4,-3 3,-4 0,-4",
+    /* 6 */ "M4,-7 D1,-7 0,-6 0,-1 1,0 3,0 4,-1 4,-3 3,-4 0,-4",
     /* 7 */ "M0,-7 D4,-7 4,-6 1,0",
-    /* 8 */ "M1,-4 D0,-5 0,-6 1,-7 3,-7 4,-6 4,-5 3,-4 1,-4 0,-3 0,-1 1,0 3,0 4,-1 4,-3 3,-4",
-    /* 9 */ "M0,-1 D1,0 3,0 4,-1 4,-6 3,-7 1,-7 0,-6 0,-4 1,-3 4,-3",
+    /* 8 */ "M3,-4 D1,-4 0,-5 0,-6 1,-7 3,-7 4,-6 4,-5 3,-4 4,-3 4,-1 3,0 1,0 0,-1 0,-3 1,-4",
+    /* 9 */ "M0,0 D3,0 4,-1 4,-6 3,-7 1,-7 0,-6 0,-4 1,-3 4,-3",
     /* : */ "M2,-5 D2,-4 M2,-1 D2,0",
     /* ; */ "M2,-5 D2,-4 M2,-1 D2,0 1,2",
     /* < */ "M4,-6 D0,-3 4,0",
     /* = */ "M0,-4 D4,-4 M0,-2 D4,-2",
     /* > */ "M0,-6 D4,-3 0,0",
     /* ? */ "M0,-6 D1,-7 3,-7 4,-6 4,-5 2,-3 2,-2 M2,-1 D2,0",
-    /* @ */ "M3,-2 D3,-5 1,-5 1,-2 3,-2 4,-3 4,-6 3,-7 1,-7 0,-6 0,-1 1,0 4,0",
+    /* @ */ "M3,-3 D3,-5 1,-5 1,-3 4,-3 4,-6 3,-7 1,-7 0,-6 0,-1 1,0 4,0",
     /* A */ "D0,-6 1,-7 3,-7 4,-6 4,0 M4,-3 D0,-3",
     /* B */ "D0,-7 3,-7 4,-6 4,-5 3,-4 0,-4 M3,-4 D4,-3 4,-1 3,0 0,0",
     /* C */ "M4,-6 D3,-7 1,-7 0,-6 0,-1 1,0 3,0 4,-1",
     /* D */ "D0,-7 3,-7 4,-6 4,-1 3,0 0,0",
     /* E */ "M4,0 D0,0 0,-7 4,-7 M0,-4 D3,-4",
     /* F */ "D0,-7 4,-7 M0,-4 D3,-4",
-    /* G */ "M4,-6 D3,-7 1,-7 0,-6 0,-1 1,0 3,0 4,-1 4,-3 2,-3",
+    /* G */ "M4,-6 D3,-7 1,-7 0,-6 0,-1 1,0 4,0 4,-3 2,-3",
     /* H */ "D0,-7 M4,-7 D4,0 M0,-4 D4,-4",
     /* I */ "M1,-7 D3,-7 M2,-7 D2,0 M1,0 D3,0",
-    /* J */ "M0,-1 D1,0 2,0 3,-1 3,-7 M2,-7 D4,-7",
+    /* J */ "M0,-1 D1,0 2,0 3,-1 3,-7",
     /* K */ "D0,-7 M4,-7 D0,-3 M1,-4 D4,0",
     /* L */ "M0,-7 D0,0 4,0",
     /* M */ "D0,-7 2,-4 4,-7 4,0",
@@ -76,7 +76,7 @@ constexpr const char* kPrintable[96] = {
     /* P */ "D0,-7 3,-7 4,-6 4,-4 3,-3 0,-3",
     /* Q */ "M1,-7 D3,-7 4,-6 4,-1 3,0 1,0 0,-1 0,-6 1,-7 M2,-2 D4,0",
     /* R */ "D0,-7 3,-7 4,-6 4,-4 3,-3 0,-3 M2,-3 D4,0",
-    /* S */ "M4,-6 D3,-7 1,-7 0,-6 0,-5 1,-4 3,-4 4,-3 4,-1 3,0 1,0 0,-1",
+    /* S */ "M4,-7 D1,-7 0,-6 0,-5 1,-4 3,-4 4,-3 4,-1 3,0 0,0",
     /* T */ "M0,-7 D4,-7 M2,-7 D2,0",
     /* U */ "M0,-7 D0,-1 1,0 3,0 4,-1 4,-7",
     /* V */ "M0,-7 D2,0 4,-7",
@@ -90,13 +90,13 @@ constexpr const char* kPrintable[96] = {
     /* ^ */ "M0,-4 D2,-7 4,-4",
     /* _ */ "M0,2 D8,2",
     /* ` */ "M1,-7 D3,-5",
-    /* a */ "M1,-4 D3,-4 4,-3 4,0 M4,-2 D1,-2 0,-1 1,0 3,0 4,-1",
+    /* a */ "M1,-4 D3,-4 4,-3 4,0 1,0 0,-1 0,-2 1,-3 4,-3",
     /* b */ "M0,-7 D0,0 3,0 4,-1 4,-3 3,-4 0,-4",
     /* c */ "M4,-4 D1,-4 0,-3 0,-1 1,0 4,0",
     /* d */ "M4,-7 D4,0 1,0 0,-1 0,-3 1,-4 4,-4",
     /* e */ "M0,-2 D4,-2 4,-3 3,-4 1,-4 0,-3 0,-1 1,0 4,0",
     /* f */ "M4,-7 D3,-7 2,-6 2,0 M1,-4 D3,-4",
-    /* g */ "M4,-4 D4,1 3,2 1,2 0,1 M4,-1 D3,0 1,0 0,-1 0,-3 1,-4 3,-4 4,-3",
+    /* g */ "M4,-1 D3,0 1,0 0,-1 0,-3 1,-4 4,-4 4,1 3,2 1,2 0,1",
     /* h */ "D0,-7 M0,-3 D1,-4 3,-4 4,-3 4,0",
     /* i */ "M2,-6 D2,-5 M1,-4 D2,-4 2,0",
     /* j */ "M3,-6 D3,-5 M3,-4 D3,1 2,2 1,2 0,1",
@@ -109,8 +109,8 @@ constexpr const char* kPrintable[96] = {
     /* q */ "M4,2 D4,-4 1,-4 0,-3 0,-1 1,0 4,0",
     /* r */ "D0,-4 M0,-2 D2,-4 4,-4",
     /* s */ "M4,-4 D1,-4 0,-3 1,-2 3,-2 4,-1 3,0 0,0",
-    /* t */ "M1,-6 D1,-1 2,0 3,0 4,-1 M0,-4 D3,-4",
-    /* u */ "M0,-4 D0,-1 1,0 3,0 4,-1 M4,-4 D4,0",
+    /* t */ "M1,-6 D1,-1 2,0 4,0 M0,-4 D3,-4",
+    /* u */ "M0,-4 D0,-1 1,0 4,0 4,-4",
     /* v */ "M0,-4 D2,0 4,-4",
     /* w */ "M0,-4 D1,0 2,-3 3,0 4,-4",
     /* x */ "D4,-4 M0,-4 D4,0",
@@ -139,12 +139,12 @@ constexpr const char* kSymbolShapes[22] = {
     /*  9 arrow down      */ "M2,-4 D2,0 M0,-2 D2,0 4,-2",
     /* 10 arrow right     */ "M0,-2 D4,-2 M2,0 D4,-2 2,-4",
     /* 11 arrow left      */ "M4,-2 D0,-2 M2,0 D0,-2 2,-4",
-    /* 12 star            */ "M2,0 D2,-4 M0,-2 D4,-2 M0,0 D4,-4 M0,-4 D4,0",
+    /* 12 star            */ "D4,-4 M0,-4 D4,0 M2,0 D2,-4 M0,-2 D4,-2",
     /* 13 crossed box     */ "D4,0 4,-4 0,-4 0,0 4,-4 M0,-4 D4,0",
-    /* 14 circled plus    */ "M1,0 D3,0 4,-1 4,-3 3,-4 1,-4 0,-3 0,-1 1,0 M2,0 D2,-4 M0,-2 D4,-2",
+    /* 14 crossed diamond */ "M2,0 D4,-2 2,-4 0,-2 2,0 2,-4 M0,-2 D4,-2",
     /* 15 hourglass       */ "D4,0 0,-4 4,-4 0,0",
     /* 16 bow tie         */ "D0,-4 4,0 4,-4 0,0",
-    /* 17 ground          */ "M2,-4 D2,-2 M0,-2 D4,-2 M1,-1 D3,-1 M2,0 D2,0",
+    /* 17 ground          */ "M2,-4 D2,-2 M0,-2 D4,-2 M1,0 D3,0",
     /* 18 flag            */ "D0,-4 3,-3 0,-2",
     /* 19 dotted square   */ "D4,0 4,-4 0,-4 0,0 M2,-2 D2,-2",
     /* 20 hexagon         */ "M1,0 D3,0 4,-2 3,-4 1,-4 0,-2 1,0",
@@ -217,10 +217,14 @@ struct Builder {
             extent.minY = extent.minY < y ? extent.minY : y;
             extent.maxY = extent.maxY > y ? extent.maxY : y;
         }
-        const int endX = g.ending == Ending::Advance8 ? 8 : g.ending == Ending::Advance9 ? 9 : 0;
-        pendingX += endX - x;
-        pendingY += 0 - y;
-        flushMove();
+        if (g.ending == Ending::AsDrawn) {
+            // A trailing move of a symbol would only shift what follows it.
+            pendingX = pendingY = 0;
+        } else {
+            pendingX += (g.ending == Ending::Advance8 ? 8 : 9) - x;
+            pendingY += 0 - y;
+            flushMove();
+        }
         if (count == start) StrokeFontError("empty glyph list");
         words[count++] = 0;
         return start;
@@ -272,13 +276,13 @@ consteval Layout BuildLayout() {
         CheckPrintable(code, e);
     }
     for (int code = 0; code < kSymbolCount; ++code) {
-        const GlyphDef small = code == 0 ? GlyphDef{kSmallTriangle, 1, Ending::Origin}
-                                         : GlyphDef{kSymbolShapes[code], 2, Ending::Origin};
+        const GlyphDef small = code == 0 ? GlyphDef{kSmallTriangle, 1, Ending::AsDrawn}
+                                         : GlyphDef{kSymbolShapes[code], 2, Ending::AsDrawn};
         l.mainIndex[code] = l.b.add(small, e);
     }
     for (int code = 0; code < kSymbolCount; ++code) {
-        const GlyphDef large = code == 0 ? GlyphDef{kLargeTriangle, 1, Ending::Origin}
-                                         : GlyphDef{kSymbolShapes[code], 3, Ending::Origin};
+        const GlyphDef large = code == 0 ? GlyphDef{kLargeTriangle, 1, Ending::AsDrawn}
+                                         : GlyphDef{kSymbolShapes[code], 3, Ending::AsDrawn};
         l.symbolIndex[code] = l.b.add(large, e);
     }
     for (int i = 0; i < kSignCount; ++i) {

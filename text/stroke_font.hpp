@@ -9,7 +9,7 @@
 // origin is the left end of the baseline, dY grows downward; capitals and
 // digits are 7 units high, small letters 4, descenders 2 below the baseline.
 // Printable glyphs end on the baseline 8 units right of their origin (9 for the
-// comma and the semicolon); symbols end back at their origin.
+// comma and the semicolon); symbols end where their last stroke leaves the pen.
 
 #include <stdint.h>
 
@@ -17,7 +17,7 @@ namespace vegadrv {
 
 inline constexpr int kStrokeMainCodes = 128;
 inline constexpr int kStrokeSymbolCodes = 32;
-inline constexpr int kStrokeFontWords = 1135;  // checked against the glyphs where they are built
+inline constexpr int kStrokeFontWords = 1063;  // checked against the glyphs where they are built
 
 struct StrokeFontTables {
     uint16_t mainIndex[kStrokeMainCodes];

@@ -104,17 +104,25 @@ void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t 
     RenderStrokeText(d, source, size);
 }
 
-void DrawStrokeText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t size) {
-    d.currentX = x;
-    d.currentY = y;
+namespace {
+
+// DrawStrokeText and DrawStrokeTextRel once the position is set.
+void DrawStrokeTextHere(Driver& d, int16_t limit, FarPtr text, int16_t size) {
     const TextSource copy = CopyToTextBuffer(d, limit, text);
     DrawStrokePTextFrom(d, copy, d.currentX, d.currentY, size);
 }
 
+}  // namespace
+
+void DrawStrokeText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t size) {
+    d.currentX = x;
+    d.currentY = y;
+    DrawStrokeTextHere(d, limit, text, size);
+}
+
 void DrawStrokeTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy, int16_t size) {
     MovePen(d, dx, dy);
-    const TextSource copy = CopyToTextBuffer(d, limit, text);
-    DrawStrokePTextFrom(d, copy, d.currentX, d.currentY, size);
+    DrawStrokeTextHere(d, limit, text, size);
 }
 
 }  // namespace vegadrv

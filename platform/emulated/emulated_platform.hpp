@@ -25,8 +25,8 @@ public:
     uint8_t readGraphics(uint8_t index) { return readIndexed(0x3CE, index); }
 
     // The 64 KB memory window at A000h.
-    uint8_t readWindow(uint16_t offset) { return m_->adapter.windowRead(offset); }
-    void writeWindow(uint16_t offset, uint8_t value) { m_->adapter.windowWrite(offset, value); }
+    [[gnu::always_inline]] uint8_t readWindow(uint16_t offset) { return m_->adapter.windowRead(offset); }
+    [[gnu::always_inline]] void writeWindow(uint16_t offset, uint8_t value) { m_->adapter.windowWrite(offset, value); }
 
     // Host memory.
     uint8_t readByte(FarPtr p) { return m_->readByte(p); }
