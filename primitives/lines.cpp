@@ -25,9 +25,15 @@ inline int16_t Interpolate(int16_t a, int16_t b, int16_t c, int16_t e) {
 
 // Cohen-Sutherland: cuts the segment to the window; false when nothing of it
 // is visible. The segment's ends may come back exchanged.
+//
+// Each end moves at most twice, once onto a row edge and once onto a column
+// edge, so a line whose extents fit in 16 bits is done after four moves. A
+// line whose extents do not fit computes wrapped points that can circle the
+// window for ever; after the fourth move such a line is given up undrawn.
 bool ClipToWindow(const Driver& d, Segment& s) {
+    constexpr int kMostMoves = 4;
     uint8_t endCode = Outcode(d, s.x1, s.y1);
-    for (;;) {
+    for (int moves = 0;; ++moves) {
         uint8_t startCode = Outcode(d, s.x0, s.y0);
         if ((startCode & endCode) != 0) return false;
         if (startCode == 0 && endCode == 0) return true;
@@ -37,6 +43,7 @@ bool ClipToWindow(const Driver& d, Segment& s) {
             startCode = endCode;
             endCode = 0;
         }
+        if (moves == kMostMoves) return false;
         const int16_t dx = Wrap(s.x1 - s.x0), dy = Wrap(s.y1 - s.y0);
         if (startCode & kBelow) {
             s.x0 = Interpolate(s.x0, dx, Wrap(d.windowMaxY - s.y0), dy);

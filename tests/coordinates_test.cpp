@@ -145,10 +145,11 @@ protected:
 };
 
 TEST_F(SmallTableTest, MappingNeverReadsPastTheTable) {
-    // The table lies at the top of conventional memory: whatever follows it
-    // (the video window here) must not be read as table entries.
+    // The table lies at the top of conventional memory: what follows it (the
+    // video window, for the larger indexes) must not be read as table entries.
     zoom(2);
     ASSERT_EQ(d().scaleTableEntries, 2048);
+    ASSERT_GE(uint32_t{d().scaleTableSegment} * 16 + 2 * 32767, 0xA0000u);  // would reach the window
     adapter().resetCounters();
     EXPECT_EQ(ScreenOffset(d(), 2047), 1023);
     EXPECT_EQ(ScreenOffset(d(), 2048), 1024);

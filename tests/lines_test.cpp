@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"EndsExchanged", 20, 7, -10, 0, 0, 2, 20, 7},
                       ClipCase{"NegativeQuotientTowardZero", -10, 7, 20, 0, 0, 5, 20, 0},
                       ClipCase{"ThreeSteps", -20, -20, 120, 130, 92, 100, 0, 2},
-                      ClipCase{"BottomThenRight", 50, 50, 150, 120, 100, 85, 50, 50}),
+                      ClipCase{"BottomThenRight", 50, 50, 150, 120, 100, 85, 50, 50},
+                      ClipCase{"BothEndsOnTwoEdges", 143, 131, -97, -45, 100, 100, 0, 26}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PixelCase {
@@ -94,6 +95,16 @@ TEST_F(LineClipTest, OutcodesKeepTheirBitOrder) {
     EXPECT_EQ(Outcode(d(), 100, 100), 0);
     EXPECT_EQ(Outcode(d(), -1, 101), 8 | 1);
     EXPECT_EQ(Outcode(d(), 101, -1), 4 | 2);
+}
+
+TEST_F(LineClipTest, ALineWhoseExtentPassesSixteenBitsFinishes) {
+    // Its wrapped differences would keep the clipper moving the ends round the
+    // window; the line is given up and the current position still moves.
+    window(-1041, -15371, 26540, 19947);
+    line(4697, -30912, 10840, 24096);
+    dashed(4697, -30912, 10840, 24096);
+    EXPECT_EQ(d().currentX, 10840);
+    EXPECT_EQ(d().currentY, 24096);
 }
 
 TEST_F(LineClipTest, RelativeZeroLengthSetsThePointInsideOnly) {
