@@ -77,23 +77,33 @@ void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
     }
 }
 
-// Bresenham along X, left to right; the row steps only when the error term is
-// strictly positive, so both end orders give the same pixels. kDashed masks
-// each pixel with the dash phase; kClipped skips the pixels off the screen
-// (the ends may lie anywhere) and stops once the walk has left it for good.
-template <bool kDashed, bool kClipped>
-void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
-    const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
-    const int straight = 2 * dy, diagonal = 2 * dy - 2 * dx;
-    int e = 2 * dy - dx;
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(row1, row2);
+// Bresenham along the major axis, in increasing order of it: left to right
+// along X, downward along the rows. The minor coordinate steps only when the
+// error term is strictly positive, so both end orders give the same pixels.
+// kDashed masks each pixel with the dash phase; kClipped skips the pixels off
+// the screen (the ends may lie anywhere) and stops once the walk has left it
+// for good.
+enum class Major { X, Rows };
+
+template <Major kMajor, bool kDashed, bool kClipped>
+void Walk(Driver& d, int x1, int row1, int x2, int row2) {
+    constexpr bool kAlongX = kMajor == Major::X;
+    constexpr int kMajorMax = kAlongX ? kScreenMaxX : kScreenMaxRow;
+    constexpr int kMinorMax = kAlongX ? kScreenMaxRow : kScreenMaxX;
+    int a1 = kAlongX ? x1 : row1, b1 = kAlongX ? row1 : x1;
+    int a2 = kAlongX ? x2 : row2, b2 = kAlongX ? row2 : x2;
+    const int da = Abs(a2 - a1), db = Abs(b2 - b1);
+    const int straight = 2 * db, diagonal = 2 * db - 2 * da;
+    int e = 2 * db - da;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
     }
-    const int rowStep = row1 <= row2 ? 1 : -1;
+    const int minorStep = b1 <= b2 ? 1 : -1;
     d.currentBank = kUnknownBank;
     uint8_t phase = 0;
-    for (int x = x1, row = row1;;) {
+    for (int a = a1, b = b1;;) {
+        const int x = kAlongX ? a : b, row = kAlongX ? b : a;
         uint8_t mask = PixelMaskTable[x & 7];
         if constexpr (kDashed) {
             mask = static_cast<uint8_t>(mask & DashPattern[phase]);
@@ -103,53 +113,27 @@ void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
             SelectRowBank(d, row);
             ModifyVideoByte(d, PixelOffset(x, row), mask);
         }
-        if (x >= x2) break;
-        ++x;
+        if (a >= a2) break;
+        ++a;
         if (e > 0) {
-            row += rowStep;
+            b += minorStep;
             e += diagonal;
         } else {
             e += straight;
         }
-        if (kClipped && (x > kScreenMaxX || (rowStep > 0 ? row > kScreenMaxRow : row < 0))) break;
+        if (kClipped && (a > kMajorMax || (minorStep > 0 ? b > kMinorMax : b < 0))) break;
     }
     if constexpr (kDashed) d.dashPhase = phase;
 }
 
-// Bresenham along the rows, top to bottom; the mirror of WalkAlongX.
+template <bool kDashed, bool kClipped>
+void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
+    Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
+}
+
 template <bool kDashed, bool kClipped>
 void WalkAlongRows(Driver& d, int x1, int row1, int x2, int row2) {
-    const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
-    const int straight = 2 * dx, diagonal = 2 * dx - 2 * dy;
-    int e = 2 * dx - dy;
-    if (row1 > row2) {
-        std::swap(x1, x2);
-        std::swap(row1, row2);
-    }
-    const int xStep = x1 <= x2 ? 1 : -1;
-    d.currentBank = kUnknownBank;
-    uint8_t phase = 0;
-    for (int x = x1, row = row1;;) {
-        uint8_t mask = PixelMaskTable[x & 7];
-        if constexpr (kDashed) {
-            mask = static_cast<uint8_t>(mask & DashPattern[phase]);
-            phase = static_cast<uint8_t>((phase + 1) & 3);
-        }
-        if (!kClipped || OnScreen(x, row)) {
-            SelectRowBank(d, row);
-            ModifyVideoByte(d, PixelOffset(x, row), mask);
-        }
-        if (row >= row2) break;
-        ++row;
-        if (e > 0) {
-            x += xStep;
-            e += diagonal;
-        } else {
-            e += straight;
-        }
-        if (kClipped && (row > kScreenMaxRow || (xStep > 0 ? x > kScreenMaxX : x < 0))) break;
-    }
-    if constexpr (kDashed) d.dashPhase = phase;
+    Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
 }
 
 }  // namespace
