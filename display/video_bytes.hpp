@@ -11,7 +11,7 @@
 namespace vegadrv {
 
 // Reads the byte (loading the latches from it) and writes `data` over it.
-inline void ModifyVideoByte(Driver& d, uint16_t offset, uint8_t data) {
+[[gnu::always_inline]] inline void ModifyVideoByte(Driver& d, uint16_t offset, uint8_t data) {
     (void)d.io.readWindow(offset);
     d.io.writeWindow(offset, data);
 }

@@ -2,7 +2,7 @@
 
 namespace vegadrv::machine {
 
-VegaAdapter::VegaAdapter() : planes_(new uint8_t[4][kPlaneSize]()) {
+VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize]()) {
     seq_[0x02] = 0x0F;
     gc_[0x08] = 0xFF;
     recalculate();
@@ -13,10 +13,14 @@ void VegaAdapter::recalculate() {
     writeBase_ = (bank & 1u) * kBankSize;
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
     mapMask_ = seq_[0x02] & 0x0F;
+    planeBits_ = 0;
+    for (unsigned p = 0; p < 4; ++p)
+        if (mapMask_ & (1u << p)) planeBits_ |= 0xFFu << (8 * p);
     function_ = (gc_[0x03] >> 3) & 3;
-    readMap_ = gc_[0x04] & 3;
+    readShift_ = static_cast<uint8_t>(8 * (gc_[0x04] & 3));
     writeMode_ = gc_[0x05] & 3;
     bitMask_ = gc_[0x08];
+    bitMaskBits_ = bitMask_ * 0x01010101u;
 }
 
 void VegaAdapter::writeSequencer(uint8_t index, uint8_t value) {
@@ -77,13 +81,13 @@ void VegaAdapter::resetForModeSet() {
     gc_[0x04] = 0x00;
     gc_[0x05] = 0x00;
     gc_[0x08] = 0xFF;
-    latchValid_ = false;
+    latchSource_ = kNoLatchSource;
     recalculate();
 }
 
 namespace {
 struct PixelAddress {
-    uint32_t index;  // into a plane
+    uint32_t index;  // of the cell
     uint8_t bit;
 };
 PixelAddress addressOf(int x, int row) {
@@ -94,23 +98,26 @@ PixelAddress addressOf(int x, int row) {
 
 uint8_t VegaAdapter::pixel(int x, int row) const {
     const PixelAddress p = addressOf(x, row);
+    const uint32_t cell = vram_[p.index];
     uint8_t v = 0;
-    for (int plane = 0; plane < 4; ++plane)
-        if (planes_[plane][p.index] & p.bit) v = static_cast<uint8_t>(v | (1 << plane));
+    for (unsigned plane = 0; plane < 4; ++plane)
+        if ((cell >> (8 * plane)) & p.bit) v = static_cast<uint8_t>(v | (1u << plane));
     return v;
 }
 
 void VegaAdapter::setPixel(int x, int row, uint8_t value) {
     const PixelAddress p = addressOf(x, row);
-    for (int plane = 0; plane < 4; ++plane) {
-        uint8_t& b = planes_[plane][p.index];
-        b = (value & (1 << plane)) ? static_cast<uint8_t>(b | p.bit) : static_cast<uint8_t>(b & ~p.bit);
+    uint32_t& cell = vram_[p.index];
+    for (unsigned plane = 0; plane < 4; ++plane) {
+        const uint32_t bit = uint32_t{p.bit} << (8 * plane);
+        cell = (value & (1u << plane)) ? (cell | bit) : (cell & ~bit);
     }
 }
 
 void VegaAdapter::readScreen(uint8_t* out) const {
     for (uint32_t i = 0; i < static_cast<uint32_t>(kWidth * kHeight) / 8u; ++i) {
-        const uint8_t b0 = planes_[0][i], b1 = planes_[1][i], b2 = planes_[2][i], b3 = planes_[3][i];
+        const uint32_t cell = vram_[i];
+        const unsigned b0 = cell & 0xFF, b1 = (cell >> 8) & 0xFF, b2 = (cell >> 16) & 0xFF, b3 = cell >> 24;
         for (int bit = 7; bit >= 0; --bit) {
             *out++ = static_cast<uint8_t>(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
                                           (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3));

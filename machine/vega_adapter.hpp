@@ -64,10 +64,12 @@ public:
     void setPixel(int x, int row, uint8_t value);
     void readScreen(uint8_t* out) const;  // 1024 * 768 values, row 0 first
     uint8_t planeByte(int plane, int bank, uint16_t offset) const {
-        return planes_[plane][(bank & 1) * kBankSize + offset];
+        return static_cast<uint8_t>(vram_[static_cast<uint32_t>(bank & 1) * kBankSize + offset] >> (8 * plane));
     }
     void setPlaneByte(int plane, int bank, uint16_t offset, uint8_t v) {
-        planes_[plane][(bank & 1) * kBankSize + offset] = v;
+        uint32_t& cell = vram_[static_cast<uint32_t>(bank & 1) * kBankSize + offset];
+        const unsigned shift = 8u * static_cast<unsigned>(plane);
+        cell = (cell & ~(0xFFu << shift)) | (uint32_t{v} << shift);
     }
 
     uint8_t sequencer(uint8_t index) const { return seq_[index]; }
@@ -88,65 +90,68 @@ private:
         trace->push_back(BusOp{kind, value, bank, address});
     }
 
-    std::unique_ptr<uint8_t[][kPlaneSize]> planes_;
+    // Video memory as one 32-bit cell per address: byte k of a cell is the
+    // byte of plane k. A read loads all four latches at once and a write
+    // combines all four planes with word operations.
+    std::unique_ptr<uint32_t[]> vram_;
     uint8_t seq_[256] = {};
     uint8_t gc_[256] = {};
     uint8_t seqIndex_ = 0, gcIndex_ = 0;
-    uint8_t latch_[4] = {};
+    uint32_t latches_ = 0;  // byte k: the latch of plane k
 
     // Derived from the registers on every change, for the window fast path.
     uint32_t readBase_ = 0, writeBase_ = 0;
-    uint8_t mapMask_ = 0x0F, function_ = 0, writeMode_ = 0, readMap_ = 0, bitMask_ = 0xFF;
+    uint32_t planeBits_ = 0xFFFFFFFF;  // the map mask, FFh in each enabled plane's byte
+    uint32_t bitMaskBits_ = 0xFFFFFFFF;  // the bit mask in every byte
+    uint8_t mapMask_ = 0x0F, function_ = 0, writeMode_ = 0, readShift_ = 0, bitMask_ = 0xFF;
 
     // Read-before-write checker: where the latches were last loaded from.
-    bool latchValid_ = false;
-    uint8_t latchBank_ = 0;
-    uint16_t latchOffset_ = 0;
+    // Where the latches were loaded from, as kLatchLoaded | bank << 16 |
+    // offset; kNoLatchSource once a write has used them. One word, so the
+    // fast path stores no byte-sized field that the compiler must assume
+    // aliases everything.
+    static constexpr uint32_t kNoLatchSource = 0;
+    static constexpr uint32_t kLatchLoaded = 1u << 24;
+    static uint32_t latchSource(uint32_t base, uint16_t offset) { return kLatchLoaded | base | offset; }
+    uint32_t latchSource_ = kNoLatchSource;
 };
 
 inline uint8_t VegaAdapter::windowRead(uint16_t offset) {
     ++counters.windowReads;
-    const uint32_t a = readBase_ + offset;
-    latch_[0] = planes_[0][a];
-    latch_[1] = planes_[1][a];
-    latch_[2] = planes_[2][a];
-    latch_[3] = planes_[3][a];
-    latchValid_ = true;
-    latchBank_ = static_cast<uint8_t>(readBase_ >> 16);
-    latchOffset_ = offset;
-    if (trace) [[unlikely]] record(BusOpKind::WindowRead, offset, latch_[readMap_], latchBank_);
-    return latch_[readMap_];
+    latches_ = vram_[readBase_ + offset];
+    latchSource_ = latchSource(readBase_, offset);
+    const uint8_t value = static_cast<uint8_t>(latches_ >> readShift_);
+    if (trace) [[unlikely]] record(BusOpKind::WindowRead, offset, value, static_cast<uint8_t>(readBase_ >> 16));
+    return value;
 }
 
 inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
     ++counters.windowWrites;
-    const uint32_t a = writeBase_ + offset;
     const uint8_t bank = static_cast<uint8_t>(writeBase_ >> 16);
     if (trace) [[unlikely]] record(BusOpKind::WindowWrite, offset, value, bank);
+    const uint32_t latches = latches_;
+    uint32_t result;
     if (writeMode_ == 1) {
-        for (int p = 0; p < 4; ++p)
-            if (mapMask_ & (1 << p)) planes_[p][a] = latch_[p];
+        result = latches;
+    } else if (writeMode_ == 0) {
+        const bool latchFree = mapMask_ == 0 ||
+                               (bitMask_ == 0xFF && (function_ == 0 || (function_ == 1 && value == 0x00) ||
+                                                     (function_ == 2 && value == 0xFF)));
+        if (!latchFree && latchSource_ != latchSource(writeBase_, offset)) ++counters.checkerFaults;
+        latchSource_ = kNoLatchSource;
+        const uint32_t data = value * 0x01010101u;
+        switch (function_) {
+            case 0: result = data; break;
+            case 1: result = latches & data; break;
+            case 2: result = latches | data; break;
+            default: result = latches ^ data; break;
+        }
+        result = (result & bitMaskBits_) | (latches & ~bitMaskBits_);
+    } else {
         return;
     }
-    if (writeMode_ != 0) return;
-    const bool latchFree = mapMask_ == 0 ||
-                           (bitMask_ == 0xFF && (function_ == 0 || (function_ == 1 && value == 0x00) ||
-                                                 (function_ == 2 && value == 0xFF)));
-    if (!latchFree && !(latchValid_ && latchBank_ == bank && latchOffset_ == offset))
-        ++counters.checkerFaults;
-    latchValid_ = false;
-    for (int p = 0; p < 4; ++p) {
-        if (!(mapMask_ & (1 << p))) continue;
-        const uint8_t l = latch_[p];
-        uint8_t r;
-        switch (function_) {
-            case 0: r = value; break;
-            case 1: r = static_cast<uint8_t>(l & value); break;
-            case 2: r = static_cast<uint8_t>(l | value); break;
-            default: r = static_cast<uint8_t>(l ^ value); break;
-        }
-        planes_[p][a] = static_cast<uint8_t>((r & bitMask_) | (l & ~bitMask_));
-    }
+    uint32_t& cell = vram_[writeBase_ + offset];
+    cell = (result & planeBits_) | (cell & ~planeBits_);
 }
 
 }  // namespace vegadrv::machine
