@@ -111,6 +111,12 @@ TEST_F(ZoomedBitmapTextTest, DrawsNothingButMovesThePosition) {
     EXPECT_TRUE(lit().empty());
 }
 
+TEST_F(ZoomedBitmapTextTest, BannerIsDrawnWhateverTheZoom) {
+    zoom(2);
+    call("ShowBanner");
+    EXPECT_EQ(lit(), TextPixels(std::string(AdapterDescription) + VersionText, 0, 28));
+}
+
 TEST_F(BitmapTextTest, RelativeEntriesStartAtTheOffsetAndStayThere) {
     for (const char* entry : {"DrawTextRel", "DrawPTextRel"}) {
         SCOPED_TRACE(entry);
@@ -222,7 +228,7 @@ TEST_F(BitmapTextTest, BannerShowsBothTextsOnRow28WhateverTheView) {
     call("ShowBanner");
     EXPECT_EQ(lit(), expected);
     expectPosition(7, 9);
-    // The date's last digit takes the 71st position, the line end draws nothing.
+    // The date's last digit takes the 70th position, the line end draws nothing.
     EXPECT_EQ(expected.back().first / 8, 69);
 }
 
