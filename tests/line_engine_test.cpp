@@ -222,12 +222,25 @@ TEST_F(LineEngineTest, DrawingRegistersAreProgrammedOncePerLine) {
     }
 }
 
+// With bank 0 selected, lines within bank 0: the sloped solid walks and every
+// dashed line (row, column and diagonal too: dashed lines have no fast paths)
+// program the bank once, at their first pixel; spans, columns and diagonals
+// use the bank already selected.
 TEST_F(LineEngineTest, SlopedLinesReprogramTheBankAtTheirFirstPixelOnly) {
-    solid({0, 0, 100, 40});
-    EXPECT_EQ(bankWrites(), 1u);
-    adapter().resetCounters();
-    solid({0, 0, 100, 0});  // a span uses the bank already selected
-    EXPECT_EQ(bankWrites(), 0u);
+    const struct {
+        Ends ends;
+        uint64_t solidWrites, dashedWrites;
+    } cases[] = {{{0, 0, 100, 40}, 1, 1}, {{0, 0, 40, 100}, 1, 1}, {{0, 0, 100, 0}, 0, 1},
+                 {{5, 0, 5, 100}, 0, 1},  {{0, 0, 50, 50}, 0, 1},  {{60, 10, 10, 60}, 0, 1}};
+    for (const auto& c : cases) {
+        PlotPixel(d(), 0, 300);
+        adapter().resetCounters();
+        solid(c.ends);
+        EXPECT_EQ(bankWrites(), c.solidWrites) << c.ends.x2 << "," << c.ends.row2;
+        adapter().resetCounters();
+        dash(c.ends);
+        EXPECT_EQ(bankWrites(), c.dashedWrites) << c.ends.x2 << "," << c.ends.row2;
+    }
 }
 
 TEST_F(LineEngineTest, XorTwiceRestoresTheScreen) {

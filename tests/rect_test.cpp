@@ -193,6 +193,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectValues,
                                            ValueCase{"FillOrPlane8", "FillRect", "SetNormalMode", 7, 3, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The register writes of a rectangle across both banks, bank register aside:
+// each core's set-up once, in its order, never per row or byte.
+TEST_F(RectTest, EachCoreProgramsItsRegistersOnceInOrder) {
+    call("SetXorMode");
+    call("SetColor", {2});
+    const uint8_t planes = d().planeMask;
+    using Write = std::pair<char, std::pair<int, int>>;  // 'S' sequencer or 'G' graphics, index, value
+    const struct {
+        const char* entry;
+        std::vector<Write> writes;
+    } cases[] = {
+        {"EraseRect", {{'G', {0x05, 0x00}}, {'G', {0x03, 0x08}}, {'S', {0x02, 0x0F}}, {'G', {0x05, 0x00}}, {'G', {0x03, 0x10}}}},
+        {"InvertRect", {{'G', {0x03, 0x18}}, {'S', {0x02, 0x0F}}, {'G', {0x05, 0x00}}, {'G', {0x03, 0x10}}}},
+        {"FillRect", {{'S', {0x02, planes}}, {'G', {0x03, 0x18}}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [left, right] : {std::pair<int, int>{3, 60}, {17, 17}}) {
+            std::vector<machine::BusOp> trace;
+            adapter().trace = &trace;
+            rect(c.entry, left, 500, right, 520);
+            adapter().trace = nullptr;
+            std::vector<Write> writes;
+            uint8_t seqIndex = 0, gcIndex = 0;
+            for (const auto& op : trace) {
+                if (op.kind != machine::BusOpKind::PortWrite) continue;
+                if (op.address == 0x3C4) seqIndex = op.value;
+                else if (op.address == 0x3CE) gcIndex = op.value;
+                else if (op.address == 0x3C5 && seqIndex != 0xF6) writes.push_back({'S', {seqIndex, op.value}});
+                else if (op.address == 0x3CF) writes.push_back({'G', {gcIndex, op.value}});
+            }
+            EXPECT_EQ(writes, c.writes) << c.entry << " " << left << ".." << right;
+        }
+    }
+}
+
 TEST_F(RectTest, RegistersComeBackToTheirDefaultsAfterEraseAndInvert) {
     call("SetXorMode");
     call("SetColor", {2});
