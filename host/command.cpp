@@ -1,5 +1,6 @@
 #include "host/command.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -56,8 +57,10 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         if (name == "-") {
             ReadAll(in, text);
         } else {
+            // A directory opens as a stream that simply reads nothing.
+            std::error_code ec;
             std::ifstream file(name, std::ios::binary);
-            if (!file || !ReadAll(file, text)) {
+            if (!file || std::filesystem::is_directory(name, ec) || !ReadAll(file, text)) {
                 err << "vegadrv: cannot read " << name << "\n";
                 bad = true;
                 continue;

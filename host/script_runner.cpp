@@ -86,6 +86,9 @@ void ScriptRunner::applyDosLargest() {
     if (!dosLargest_) return;
     const PendingLargest pending = *dosLargest_;
     dosLargest_.reset();
+    // What an earlier @dos-largest held back is free again, so that each one
+    // sets the largest block to its own size.
+    session_.machine().dos.releaseReserved();
     if (!session_.machine().dos.makeLargestFree(pending.paragraphs))
         throw RunFailure(pending.where,
                          "@dos-largest: no free DOS block reaches " + std::to_string(pending.paragraphs) +

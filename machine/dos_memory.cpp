@@ -150,4 +150,12 @@ bool DosMemory::makeLargestFree(uint16_t n) {
     return true;
 }
 
+void DosMemory::releaseReserved() {
+    for (Header h = header(first_);; h = header(static_cast<uint16_t>(h.at + 1 + h.size))) {
+        if (h.owner == kReservedOwner) writeHeader(h.at, h.type, 0, h.size);
+        if (h.type != kMiddle) break;
+    }
+    mergeFree();
+}
+
 }  // namespace vegadrv::machine

@@ -43,6 +43,8 @@ public:
     // free block is exactly n paragraphs; false (nothing changed) when no free
     // block reaches n.
     bool makeLargestFree(uint16_t n);
+    // Frees every block that makeLargestFree reserved.
+    void releaseReserved();
     // The next allocation that would otherwise succeed fails with this error
     // code instead; requests that fail anyway do not use it up.
     void failNextAllocation(uint16_t errorCode) { injectedError_ = errorCode; }

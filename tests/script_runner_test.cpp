@@ -69,6 +69,13 @@ TEST_F(ScriptRunnerTest, DosLargestShapesTheNextCallsMemory) {
     EXPECT_EQ(run("FreeBuffers\n@dos-largest 0x401\nAllocateBuffers 1\n"), "AllocateBuffers -> status=8 workSegment=0xFFFF\n");
 }
 
+TEST_F(ScriptRunnerTest, ALaterDosLargestGivesBackWhatTheEarlierOneHeld) {
+    // Too little first, then enough: the second directive still gets its size.
+    EXPECT_EQ(afterBanner("@dos-largest 0x401\nAllocateBuffers 1\n"), "AllocateBuffers -> status=8 workSegment=0xFFFF\n");
+    const std::string granted = run("@dos-largest 0x402\nAllocateBuffers 1\n");
+    EXPECT_EQ(granted, "AllocateBuffers -> status=0 workSegment=0x" + hex4(session.driver().workBufferPtr.segment) + "\n");
+}
+
 TEST_F(ScriptRunnerTest, DosLargestAlsoAppliesToLoad) {
     run("@load\nCloseDisplay\n");
     EXPECT_THROW(run("@dos-largest 0xFFF0\nCloseDisplay\n"), RunFailure);
