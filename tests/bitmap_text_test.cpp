@@ -200,6 +200,41 @@ TEST_F(BitmapTextTest, MapsThroughTheViewOrigin) {
     EXPECT_EQ(lit(), TextPixels("AB", 40, 140));
 }
 
+// A view origin that puts the window's image partly off the screen: the cells
+// that would leave the screen are not drawn, and no byte outside the visible
+// screen changes (off-screen memory holds the cursor's background and the
+// saved region).
+struct OffScreenCase {
+    const char* name;
+    int originX, originY;
+    int x, y;  // world position of "ABC"
+    int drawn;  // leading characters drawn whole
+};
+
+class OffScreenText : public BitmapTextTest, public ::testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(OffScreenText, DrawsOnlyCellsWhollyOnTheScreen) {
+    const OffScreenCase c = GetParam();
+    for (uint16_t off = 0x8000; off != 0; ++off)
+        for (int plane = 0; plane < 4; ++plane) adapter().setPlaneByte(plane, 1, off, 0x5A);
+    window(0, 0, 1023, 767);
+    origin(c.originX, c.originY);
+    ptext("ABC", c.x, c.y);
+    EXPECT_EQ(lit(), TextPixels(std::string("ABC").substr(0, static_cast<size_t>(c.drawn)), c.x + c.originX,
+                                c.y + c.originY));
+    for (uint16_t off = 0x8000; off != 0; ++off)
+        for (int plane = 0; plane < 4; ++plane) ASSERT_EQ(adapter().planeByte(plane, 1, off), 0x5A) << off;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, OffScreenText,
+    ::testing::Values(OffScreenCase{"AboveTheScreen", 0, -20, 40, 26, 0},
+                      OffScreenCase{"PastTheRightEdge", 1008, 0, 0, 100, 2},
+                      OffScreenCase{"ShiftedPastTheRightEdge", 1001, 0, 0, 100, 2},
+                      OffScreenCase{"BelowTheLastRow", 0, 700, 8, 70, 0},
+                      OffScreenCase{"LastRowCornerStaysOnScreen", 1008, 760, 0, 7, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BitmapTextTest, CodesWithoutAGlyphStillTakeTheirCell) {
     ptext(std::string("A\nB\0C", 5), 96, 200);
     EXPECT_EQ(lit(), Joined(TextPixels("A", 96, 200), Joined(TextPixels("B", 112, 200), TextPixels("C", 128, 200))));

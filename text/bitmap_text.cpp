@@ -1,6 +1,7 @@
 #include "text/bitmap_text.hpp"
 
 #include "display/banks.hpp"
+#include "display/line_engine.hpp"
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
 #include "text/banner_texts.hpp"
@@ -37,6 +38,10 @@ uint16_t RowUp(Driver& d, uint16_t offset) {
 
 void DrawGlyph8x8(Driver& d, uint8_t code, int16_t x, int16_t y) {
     SetupDrawColor(d);
+    // A view that maps the window off the screen must not put a cell's bytes
+    // into other rows or into off-screen memory: a cell that does not lie
+    // wholly on the screen is not drawn.
+    if (x < 0 || x > kScreenMaxX - (kCellWidth - 1) || y < kCellHeight - 1 || y > kScreenMaxRow) return;
     uint16_t offset = AddressPixel(d, x, y);
     const unsigned shift = static_cast<unsigned>(x) & 7u;
     const uint8_t g = code & kGlyphBits;
