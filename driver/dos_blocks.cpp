@@ -58,7 +58,6 @@ void FreeWorkBuffer(Driver& d) {
 
 uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
     if (d.scaleTableSegment == 0) {
-        d.scaleTableSegment = 0;
         d.scaleTableEntries = 0;
         d.scaleTableZoom = kNoScaleTable;
         const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit, d.scaleTableSpan);

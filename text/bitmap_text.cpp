@@ -5,6 +5,7 @@
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
 #include "text/banner_texts.hpp"
+#include "text/character_codes.hpp"
 #include "text/font8x8.hpp"
 
 namespace vegadrv {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 8;
-constexpr uint8_t kOverbarCode = 0x80;
-constexpr uint8_t kGlyphBits = 0x7F;
 constexpr int16_t kBannerRow = 28;
 
 // One row of a cell: the glyph byte shifted right by `shift` into the byte at

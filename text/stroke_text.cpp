@@ -2,13 +2,12 @@
 
 #include "primitives/lines.hpp"
 #include "text/bitmap_text.hpp"
+#include "text/character_codes.hpp"
 #include "text/stroke_font.hpp"
 
 namespace vegadrv {
 namespace {
 
-constexpr uint8_t kOverbarCode = 0x80;
-constexpr uint8_t kGlyphBits = 0x7F;
 constexpr uint8_t kMarkerByte = 0xFF;
 constexpr uint8_t kLastBlankCode = 32;
 
