@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/command.hpp"
+#include "scratch_dir.hpp"
 
 namespace vegadrv::host {
 namespace {
@@ -14,11 +15,6 @@ namespace fs = std::filesystem;
 
 class CommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vegadrv_command_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string file(const std::string& name, const std::string& text) {
         const fs::path p = dir / name;
@@ -34,7 +30,8 @@ protected:
         return RunCommand(args, in, out, err);
     }
 
-    fs::path dir;
+    ScratchDir scratch{"vegadrv_command_"};
+    const fs::path& dir = scratch.path();
     std::ostringstream out, err;
 };
 

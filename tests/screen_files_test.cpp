@@ -10,6 +10,7 @@
 #include "host/palette.hpp"
 #include "host/screen_files.hpp"
 #include "machine/vega_adapter.hpp"
+#include "scratch_dir.hpp"
 
 namespace vegadrv::host {
 namespace {
@@ -64,13 +65,8 @@ DecodedPng DecodePng(const std::string& path) {
 
 class ScreenFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("vegadrv_screen_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    ScratchDir scratch{"vegadrv_screen_"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(ScreenFilesTest, PngAndRawHoldTheSamePixelsWithTheDefaultPalette) {
