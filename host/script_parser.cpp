@@ -186,7 +186,10 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
     ParseResult result;
     const auto file = std::make_shared<const std::string>(fileName);
     int lineNumber = 0;
-    size_t at = 0;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is
+    // not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t at = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (at <= text.size()) {
         const size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);

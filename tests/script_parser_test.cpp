@@ -87,6 +87,15 @@ TEST(ParseScript, ReportsEveryBadLineAndKeepsNoStepsFromThem) {
     EXPECT_FALSE(r.ok());
 }
 
+TEST(ParseScript, ALeadingByteOrderMarkAndCrLfLineEndsAreAccepted) {
+    const ParseResult r = ParseScript("\xEF\xBB\xBFSetColor 3\r\n# note\r\nSetColor 4\r\n", "s.vgs");
+    ASSERT_TRUE(r.ok()) << r.errors.front().text();
+    ASSERT_EQ(r.script.steps.size(), 2u);
+    EXPECT_EQ(r.script.steps[1].where.line, 3);
+    // Only at the very start: elsewhere the same bytes are an error.
+    EXPECT_FALSE(ParseScript("SetColor 3\n\xEF\xBB\xBFSetColor 4\n", "s.vgs").ok());
+}
+
 TEST(ParseScript, LengthPrefixedStringsStopAt255Characters) {
     const std::string ok(255, 'a'), tooLong(256, 'a');
     EXPECT_TRUE(ParseScript("DrawPText \"" + ok + "\" 0 0", "s").ok());
