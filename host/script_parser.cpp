@@ -103,7 +103,10 @@ CallStep ParseCall(const std::vector<Token>& tokens) {
         if (spec.params[i] != ParamKind::Far || FarFormOf(name, i) != FarForm::Out) ++written;
 
     const auto args = GroupArgs(tokens, 1);
-    if (args.size() != written)
+    // A point list of no pairs is written as its count alone.
+    const bool emptyPointList = written > 0 && args.size() == written - 1 &&
+                                FarFormOf(name, spec.paramCount - 1) == FarForm::PointPairs;
+    if (args.size() != written && !emptyPointList)
         throw LineError{name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
                         ", got " + std::to_string(args.size())};
 
@@ -121,7 +124,7 @@ CallStep ParseCall(const std::vector<Token>& tokens) {
                 continue;
             }
             a.kind = CallArg::Kind::Data;
-            a.data = FarData(args[next++], form, what);
+            if (next < args.size()) a.data = FarData(args[next++], form, what);
             dataBytes += a.data.size() + 1;
         } else {
             if (args[next].size() != 1) throw LineError{what + " must be a number"};

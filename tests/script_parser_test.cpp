@@ -147,6 +147,12 @@ TEST(ParseScript, PointListPlacesEveryPairWhateverTheCount) {
     EXPECT_EQ(c.args[1].data, (std::vector<uint8_t>{10, 0, 10, 0, 0xFF, 0xFF, 0, 0, 2, 0, 0, 1}));
     EXPECT_EQ(OnlyCall(ParseScript("DrawPointList 1 [05 00 06 00]", "s")).args[1].data,
               (std::vector<uint8_t>{5, 0, 6, 0}));
+    // No pairs at all: the count alone, still a call with a pointer to nothing.
+    const CallStep none = OnlyCall(ParseScript("DrawPointList 0", "s"));
+    ASSERT_EQ(none.args.size(), 2u);
+    EXPECT_EQ(none.args[1].kind, CallArg::Kind::Data);
+    EXPECT_TRUE(none.args[1].data.empty());
+    EXPECT_FALSE(ParseScript("DrawPointList", "s").ok());
 }
 
 TEST(ParseScript, OutPointersAreLeftOutOfTheScript) {
