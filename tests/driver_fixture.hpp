@@ -46,6 +46,16 @@ protected:
         d().windowMaxY = 767;
     }
 
+    // The video memory past the visible screen (bank 1 from 8000h, all four
+    // planes), where the cursor background and the saved region live.
+    std::vector<uint8_t> offScreen() {
+        std::vector<uint8_t> bytes;
+        for (int plane = 0; plane < 4; ++plane)
+            for (uint32_t offset = 0x8000; offset <= 0xFFFF; ++offset)
+                bytes.push_back(adapter().planeByte(plane, 1, static_cast<uint16_t>(offset)));
+        return bytes;
+    }
+
     std::vector<uint8_t> screen() {
         std::vector<uint8_t> s(1024 * 768);
         adapter().readScreen(s.data());

@@ -41,14 +41,6 @@ protected:
             if (op.kind == machine::BusOpKind::WindowWrite) values.push_back(op.value);
         return values;
     }
-    // Off-screen memory: bank 1 from 8000h, all four planes.
-    std::vector<uint8_t> offScreen() {
-        std::vector<uint8_t> bytes;
-        for (int plane = 0; plane < 4; ++plane)
-            for (uint32_t offset = 0x8000; offset <= 0xFFFF; ++offset)
-                bytes.push_back(adapter().planeByte(plane, 1, static_cast<uint16_t>(offset)));
-        return bytes;
-    }
 };
 
 struct SolidCase {

@@ -29,14 +29,6 @@ constexpr const char* kDrawingEntries[] = {
 
 class RandomCallsTest : public DriverTest, public ::testing::WithParamInterface<unsigned> {
 protected:
-    std::vector<uint8_t> offScreen() {
-        std::vector<uint8_t> bytes;
-        for (int plane = 0; plane < 4; ++plane)
-            for (uint32_t offset = 0x8000; offset <= 0xFFFF; ++offset)
-                bytes.push_back(adapter().planeByte(plane, 1, static_cast<uint16_t>(offset)));
-        return bytes;
-    }
-
     uint16_t coordinate() {
         switch (rng() % 6) {
             case 0: return static_cast<uint16_t>(rng());

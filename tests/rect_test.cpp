@@ -269,13 +269,6 @@ TEST_F(ZoomedRectTest, ZoomFourCoversOnePixelPerFourUnits) {
 // Screen-space cores cut what lies off the screen: off-screen video memory
 // keeps its content whatever the view puts where.
 TEST_F(RectTest, OffScreenPartsAreCutAway) {
-    const auto offScreen = [&] {
-        std::vector<uint8_t> bytes;
-        for (int plane = 0; plane < 4; ++plane)
-            for (uint32_t offset = 0x8000; offset <= 0xFFFF; ++offset)
-                bytes.push_back(adapter().planeByte(plane, 1, static_cast<uint16_t>(offset)));
-        return bytes;
-    };
     for (int plane = 0; plane < 4; ++plane)
         for (uint32_t offset = 0x8000; offset <= 0xFFFF; offset += 7)
             adapter().setPlaneByte(plane, 1, static_cast<uint16_t>(offset), 0x5A);
