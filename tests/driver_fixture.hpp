@@ -46,6 +46,19 @@ protected:
         d().windowMaxY = 767;
     }
 
+    // The data bytes that `draw` writes to the window, in order.
+    template <typename F>
+    std::vector<uint8_t> windowWritesOf(F draw) {
+        std::vector<machine::BusOp> trace;
+        adapter().trace = &trace;
+        draw();
+        adapter().trace = nullptr;
+        std::vector<uint8_t> values;
+        for (const auto& op : trace)
+            if (op.kind == machine::BusOpKind::WindowWrite) values.push_back(op.value);
+        return values;
+    }
+
     // The video memory past the visible screen (bank 1 from 8000h, all four
     // planes), where the cursor background and the saved region live.
     std::vector<uint8_t> offScreen() {

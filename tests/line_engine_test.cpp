@@ -29,18 +29,6 @@ protected:
         DrawScreenDashedLine(d(), static_cast<int16_t>(e.x1), static_cast<int16_t>(e.row1),
                              static_cast<int16_t>(e.x2), static_cast<int16_t>(e.row2));
     }
-    // The values written to the window, in order.
-    template <typename F>
-    std::vector<uint8_t> writesOf(F draw) {
-        std::vector<machine::BusOp> trace;
-        adapter().trace = &trace;
-        draw();
-        adapter().trace = nullptr;
-        std::vector<uint8_t> values;
-        for (const auto& op : trace)
-            if (op.kind == machine::BusOpKind::WindowWrite) values.push_back(op.value);
-        return values;
-    }
 };
 
 struct SolidCase {
@@ -87,7 +75,7 @@ class SpanBytes : public LineEngineTest, public ::testing::WithParamInterface<Sp
 
 TEST_P(SpanBytes, OneReadAndOneWritePerByteWithEdgeMasks) {
     const SpanCase& c = GetParam();
-    EXPECT_EQ(writesOf([&] { solid({c.x1, 40, c.x2, 40}); }), c.bytes);
+    EXPECT_EQ(windowWritesOf([&] { solid({c.x1, 40, c.x2, 40}); }), c.bytes);
     EXPECT_EQ(bus().windowReads, c.bytes.size());
     EXPECT_EQ(bus().checkerFaults, 0u);
     Pixels row;
@@ -131,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineEngineTest, DashedLineVisitsTheSkippedPixelsToo) {
-    const std::vector<uint8_t> writes = writesOf([&] { dash({0, 0, 5, 0}); });
+    const std::vector<uint8_t> writes = windowWritesOf([&] { dash({0, 0, 5, 0}); });
     EXPECT_EQ(writes, (std::vector<uint8_t>{0x80, 0x40, 0x00, 0x00, 0x08, 0x04}));
     EXPECT_EQ(bus().windowReads, 6u);
 }

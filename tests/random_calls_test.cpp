@@ -61,7 +61,9 @@ TEST_P(RandomCallsTest, NeverWriteOffScreenMemoryOrAByteNotReadFirst) {
 
     for (int round = 0; round < 2000; ++round) {
         const std::string name = kDrawingEntries[rng() % std::size(kDrawingEntries)];
-        const EntrySpec& spec = EntryTable[host::SlotOf(name)];
+        const int slot = host::SlotOf(name);
+        ASSERT_GE(slot, 0) << name << " is not in the entry table";
+        const EntrySpec& spec = EntryTable[slot];
         std::vector<uint16_t> words;
         for (int p = 0; p < spec.paramCount; ++p) {
             if (spec.params[p] == ParamKind::Far) {

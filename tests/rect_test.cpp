@@ -30,14 +30,7 @@ protected:
         for (const Pixel& p : area) adapter().setPixel(p.first, p.second, value);
     }
     std::vector<uint8_t> writesOf(const char* entry, int x1, int y1, int x2, int y2) {
-        std::vector<machine::BusOp> trace;
-        adapter().trace = &trace;
-        rect(entry, x1, y1, x2, y2);
-        adapter().trace = nullptr;
-        std::vector<uint8_t> values;
-        for (const auto& op : trace)
-            if (op.kind == machine::BusOpKind::WindowWrite) values.push_back(op.value);
-        return values;
+        return windowWritesOf([&] { rect(entry, x1, y1, x2, y2); });
     }
 };
 
