@@ -11,14 +11,14 @@ void ModifyBankRegister(Driver& d, uint8_t bits, uint8_t value) {
 }
 
 void SelectBank0(Driver& d) {
-    if (d.currentBank == 0) return;
-    d.currentBank = 0;
+    if (d.state.currentBank == 0) return;
+    d.state.currentBank = 0;
     ModifyBankRegister(d, reg::kBankBits, 0x00);
 }
 
 void SelectBank1(Driver& d) {
-    if (d.currentBank == 1) return;
-    d.currentBank = 1;
+    if (d.state.currentBank == 1) return;
+    d.state.currentBank = 1;
     ModifyBankRegister(d, reg::kBankBits, reg::kBothBanks1);
 }
 

@@ -100,7 +100,7 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
         std::swap(b1, b2);
     }
     const int minorStep = b1 <= b2 ? 1 : -1;
-    d.currentBank = kUnknownBank;
+    d.state.currentBank = kUnknownBank;
     uint8_t phase = 0;
     for (int a = a1, b = b1;;) {
         const int x = kAlongX ? a : b, row = kAlongX ? b : a;
@@ -123,7 +123,7 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
         }
         if (kClipped && (a > kMajorMax || (minorStep > 0 ? b > kMinorMax : b < 0))) break;
     }
-    if constexpr (kDashed) d.dashPhase = phase;
+    if constexpr (kDashed) d.state.dashPhase = phase;
 }
 
 template <bool kDashed, bool kClipped>
@@ -179,7 +179,7 @@ void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row
 
 void DrawScreenDashedLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
     SetupDrawColor(d);
-    d.dashPhase = 0;
+    d.state.dashPhase = 0;
     const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
     if (Abs(x2 - x1) >= Abs(row2 - row1)) {
         if (clipped) WalkAlongX<true, true>(d, x1, row1, x2, row2);

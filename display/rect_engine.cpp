@@ -94,16 +94,16 @@ void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t
 }
 
 void ClipAndMapRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, ScreenRectCore core) {
-    if (x1 > x2 || x1 > d.windowMaxX || x2 < d.windowMinX) return;
-    const int16_t relLeft = x1 > d.windowMinX ? static_cast<int16_t>(x1 - d.windowMinX) : int16_t{0};
-    const int16_t relRight = static_cast<int16_t>((x2 < d.windowMaxX ? x2 : d.windowMaxX) - d.windowMinX);
-    if (y1 > y2 || y1 > d.windowMaxY || y2 < d.windowMinY) return;
-    const int16_t relTop = y1 > d.windowMinY ? static_cast<int16_t>(y1 - d.windowMinY) : int16_t{0};
-    const int16_t relBottom = static_cast<int16_t>((y2 < d.windowMaxY ? y2 : d.windowMaxY) - d.windowMinY);
-    core(d, static_cast<int16_t>(d.viewOriginX + ScreenOffset(d, relLeft)),
-         static_cast<int16_t>(d.viewOriginY + ScreenOffset(d, relTop)),
-         static_cast<int16_t>(d.viewOriginX + ScreenOffset(d, relRight)),
-         static_cast<int16_t>(d.viewOriginY + ScreenOffset(d, relBottom)));
+    if (x1 > x2 || x1 > d.state.windowMaxX || x2 < d.state.windowMinX) return;
+    const int16_t relLeft = x1 > d.state.windowMinX ? static_cast<int16_t>(x1 - d.state.windowMinX) : int16_t{0};
+    const int16_t relRight = static_cast<int16_t>((x2 < d.state.windowMaxX ? x2 : d.state.windowMaxX) - d.state.windowMinX);
+    if (y1 > y2 || y1 > d.state.windowMaxY || y2 < d.state.windowMinY) return;
+    const int16_t relTop = y1 > d.state.windowMinY ? static_cast<int16_t>(y1 - d.state.windowMinY) : int16_t{0};
+    const int16_t relBottom = static_cast<int16_t>((y2 < d.state.windowMaxY ? y2 : d.state.windowMaxY) - d.state.windowMinY);
+    core(d, static_cast<int16_t>(d.state.viewOriginX + ScreenOffset(d, relLeft)),
+         static_cast<int16_t>(d.state.viewOriginY + ScreenOffset(d, relTop)),
+         static_cast<int16_t>(d.state.viewOriginX + ScreenOffset(d, relRight)),
+         static_cast<int16_t>(d.state.viewOriginY + ScreenOffset(d, relBottom)));
 }
 
 void EraseRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -5,8 +5,8 @@
 namespace vegadrv {
 
 void SetupDrawColor(Driver& d) {
-    d.io.writeSequencer(reg::kMapMask, d.planeMask);
-    d.io.writeGraphics(reg::kFunctionSelect, d.rasterOp);
+    d.io.writeSequencer(reg::kMapMask, d.state.planeMask);
+    d.io.writeGraphics(reg::kFunctionSelect, d.state.rasterOp);
 }
 
 void SetupXorFunction(Driver& d) { d.io.writeGraphics(reg::kFunctionSelect, reg::kFunctionXor); }

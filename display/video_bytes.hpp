@@ -19,8 +19,8 @@ namespace vegadrv {
 // Selects the bank of `row`, touching the adapter only on a change.
 inline void SelectRowBank(Driver& d, int row) {
     if (row < kFirstBank1Row) {
-        if (d.currentBank != 0) SelectBank0(d);
-    } else if (d.currentBank != 1) {
+        if (d.state.currentBank != 0) SelectBank0(d);
+    } else if (d.state.currentBank != 1) {
         SelectBank1(d);
     }
 }

@@ -16,7 +16,7 @@ constexpr uint16_t kBank1ClearBytes = 0x80E8;
 
 void ClearVideoMemory(Driver& d) {
     SetupErase(d);  // AND with 00h: no read needed, the latches do not matter
-    d.currentBank = kUnknownBank;
+    d.state.currentBank = kUnknownBank;
     SelectBank1(d);
     for (uint16_t offset = 0; offset < kBank1ClearBytes; ++offset) d.io.writeWindow(offset, 0);
     SelectBank0(d);
@@ -30,8 +30,8 @@ void ClearVideoMemory(Driver& d) {
 
 void InitAdapter(Driver& d, FarPtr workSegment, FarPtr status) {
     const platform::VideoMode found = d.io.biosGetMode();
-    d.savedVideoMode = found.mode;
-    d.savedVideoPage = found.page;
+    d.state.savedVideoMode = found.mode;
+    d.state.savedVideoPage = found.page;
     if (d.io.adapterInquiry() != services::kAdapterIdentifier) {
         d.io.writeByte(status, kStatusNoAdapter);
         return;
@@ -45,27 +45,27 @@ void InitAdapter(Driver& d, FarPtr workSegment, FarPtr status) {
 
 uint16_t OpenDisplay(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
     AllocateBuffers(d, workSegment, zoomLimit, status);
-    if (d.displayOpen == kDisplayOpen) {
+    if (d.state.displayOpen == kDisplayOpen) {
         d.io.writeByte(status, kStatusOk);
     } else {
-        d.displayOpen = kDisplayOpen;
+        d.state.displayOpen = kDisplayOpen;
         InitAdapter(d, workSegment, status);
     }
-    d.zoomFactor = 1;
+    d.state.zoomFactor = 1;
     SetNormalMode(d);
     return 0;
 }
 
 void RestoreVideo(Driver& d) {
-    d.io.biosSetMode(d.savedVideoMode);
-    d.io.biosSelectPage(d.savedVideoPage);
-    d.io.biosSetCursor(d.savedVideoPage, 0, 0);
+    d.io.biosSetMode(d.state.savedVideoMode);
+    d.io.biosSelectPage(d.state.savedVideoPage);
+    d.io.biosSetCursor(d.state.savedVideoPage, 0, 0);
     FreeWorkBuffer(d);
 }
 
 void CloseDisplay(Driver& d) {
-    if (d.displayOpen != 0) {
-        d.displayOpen = 0;
+    if (d.state.displayOpen != 0) {
+        d.state.displayOpen = 0;
         RestoreVideo(d);
     }
     FreeBuffers(d);

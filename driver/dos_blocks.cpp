@@ -35,40 +35,40 @@ uint16_t ScaleTableParagraphs(uint16_t zoomLimit, uint16_t span) {
 }
 
 bool AllocateWorkBuffer(Driver& d, FarPtr workSegment, FarPtr status) {
-    if (d.workBufferPtr.segment == 0) {
+    if (d.state.workBufferPtr.segment == 0) {
         const TopAllocation a = AllocateAtTop(d, kWorkBufferParagraphs);
         if (!a.ok) {
             d.io.writeByte(status, static_cast<uint8_t>(a.error));
             return false;
         }
-        d.workBufferPtr.segment = a.segment;
-        d.scratchPtr.segment = a.segment;
+        d.state.workBufferPtr.segment = a.segment;
+        d.state.scratchPtr.segment = a.segment;
     }
-    d.io.writeWord(workSegment, d.workBufferPtr.segment);
+    d.io.writeWord(workSegment, d.state.workBufferPtr.segment);
     d.io.writeByte(status, kStatusOk);
     return true;
 }
 
 void FreeWorkBuffer(Driver& d) {
-    if (d.workBufferPtr.segment == 0) return;
-    d.io.dosRelease(d.workBufferPtr.segment);
-    d.workBufferPtr.segment = 0;
-    d.scratchPtr.segment = 0;
+    if (d.state.workBufferPtr.segment == 0) return;
+    d.io.dosRelease(d.state.workBufferPtr.segment);
+    d.state.workBufferPtr.segment = 0;
+    d.state.scratchPtr.segment = 0;
 }
 
 uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
-    if (d.scaleTableSegment == 0) {
-        d.scaleTableEntries = 0;
-        d.scaleTableZoom = kNoScaleTable;
-        const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit, d.scaleTableSpan);
+    if (d.state.scaleTableSegment == 0) {
+        d.state.scaleTableEntries = 0;
+        d.state.scaleTableZoom = kNoScaleTable;
+        const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit, d.state.scaleTableSpan);
         if (paragraphs != 0) {
             const TopAllocation a = AllocateAtTop(d, paragraphs);
             if (!a.ok) {
                 d.io.writeByte(status, kStatusNoScaleTable);
                 return 0;
             }
-            d.scaleTableSegment = a.segment;
-            d.scaleTableEntries = static_cast<uint16_t>((paragraphs - 1) * 8);
+            d.state.scaleTableSegment = a.segment;
+            d.state.scaleTableEntries = static_cast<uint16_t>((paragraphs - 1) * 8);
             // Entry i := i over the whole block, spare paragraph included. The
             // block can pass 64 KB, so the fill steps the segment per paragraph.
             uint16_t value = 0;
@@ -83,15 +83,15 @@ uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarP
 }
 
 void FreeBuffers(Driver& d) {
-    if (d.scaleTableSegment != 0) {
-        d.io.dosRelease(d.scaleTableSegment);
-        d.scaleTableSegment = 0;
+    if (d.state.scaleTableSegment != 0) {
+        d.io.dosRelease(d.state.scaleTableSegment);
+        d.state.scaleTableSegment = 0;
     }
-    d.scaleTableEntries = 0;
-    d.scaleTableZoom = kNoScaleTable;
+    d.state.scaleTableEntries = 0;
+    d.state.scaleTableZoom = kNoScaleTable;
     FreeWorkBuffer(d);
 }
 
-FarPtr GetWorkBuffer(Driver& d) { return d.workBufferPtr; }
+FarPtr GetWorkBuffer(Driver& d) { return d.state.workBufferPtr; }
 
 }  // namespace vegadrv

@@ -1,13 +1,15 @@
 #pragma once
-// The driver: its state and its way to the outside. Every routine of the core
-// takes the driver it works on, so that one process can run many.
+// The driver: its state and its way to the outside, side by side. Every
+// routine of the core takes the driver it works on, so that one process can
+// run many; routines that only read the state take `const DriverState&`.
 
 #include "driver/driver_state.hpp"
 #include "platform/platform.hpp"
 
 namespace vegadrv {
 
-struct Driver : DriverState {
+struct Driver {
+    DriverState state;
     platform::Platform io;
 };
 

@@ -18,6 +18,8 @@ struct SavedRegion {
     uint16_t rowCount = 0;
     uint16_t startOffset = 0;
     uint16_t bytesPerRow = 0;
+
+    constexpr bool operator==(const SavedRegion&) const = default;
 };
 
 struct DriverState {
@@ -88,6 +90,9 @@ struct DriverState {
     // Working values of single calls.
     uint8_t dashPhase = 0;  // position in DashPattern of the next dashed pixel
     uint8_t TextBuffer[256] = {};
+
+    // Field by field: the record's padding bytes hold nothing.
+    constexpr bool operator==(const DriverState&) const = default;
 };
 
 }  // namespace vegadrv

@@ -7,7 +7,7 @@ namespace vegadrv {
 uint16_t LoadEntry(Driver& d, FarPtr block) {
     const uint16_t signature = d.io.readWord(block + load_block::kHostSignature);
     if (signature == kSignatureResident || signature == kSignatureLoader)
-        d.io.writeWord(block + load_block::kColors, d.colorCount);
+        d.io.writeWord(block + load_block::kColors, d.state.colorCount);
 
     const uint16_t code = d.io.codeSegment();
     if (signature != kSignatureResident) {

@@ -88,7 +88,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         if (cl.tracePath) runner.traceTo(trace);
         for (const Script& s : scripts) runner.run(s);
         out.flush();
-        if (cl.state) WriteStateJson(out, session.driver());
+        if (cl.state) WriteStateJson(out, session.driver().state);
         if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters);
         if (cl.pngPath || cl.rawPath) {
             const std::vector<uint8_t> pixels = ReadScreen(session.machine().adapter);

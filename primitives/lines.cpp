@@ -46,17 +46,17 @@ bool ClipToWindow(const Driver& d, Segment& s) {
         if (moves == kMostMoves) return false;
         const int16_t dx = Wrap(s.x1 - s.x0), dy = Wrap(s.y1 - s.y0);
         if (startCode & kBelow) {
-            s.x0 = Interpolate(s.x0, dx, Wrap(d.windowMaxY - s.y0), dy);
-            s.y0 = d.windowMaxY;
+            s.x0 = Interpolate(s.x0, dx, Wrap(d.state.windowMaxY - s.y0), dy);
+            s.y0 = d.state.windowMaxY;
         } else if (startCode & kAbove) {
-            s.x0 = Interpolate(s.x0, dx, Wrap(d.windowMinY - s.y0), dy);
-            s.y0 = d.windowMinY;
+            s.x0 = Interpolate(s.x0, dx, Wrap(d.state.windowMinY - s.y0), dy);
+            s.y0 = d.state.windowMinY;
         } else if (startCode & kRight) {
-            s.y0 = Interpolate(s.y0, dy, Wrap(d.windowMaxX - s.x0), dx);
-            s.x0 = d.windowMaxX;
+            s.y0 = Interpolate(s.y0, dy, Wrap(d.state.windowMaxX - s.x0), dx);
+            s.x0 = d.state.windowMaxX;
         } else {
-            s.y0 = Interpolate(s.y0, dy, Wrap(d.windowMinX - s.x0), dx);
-            s.x0 = d.windowMinX;
+            s.y0 = Interpolate(s.y0, dy, Wrap(d.state.windowMinX - s.x0), dx);
+            s.x0 = d.state.windowMinX;
         }
     }
 }
@@ -87,9 +87,9 @@ void DrawMapped(Driver& d, const Segment& s) {
 // Starts a relative line: the start is the current position and the end,
 // start plus the displacement, becomes the new current position.
 inline Segment BeginRelative(Driver& d, int16_t dx, int16_t dy) {
-    const Segment s{d.currentX, d.currentY, Wrap(d.currentX + dx), Wrap(d.currentY + dy)};
-    d.currentX = s.x1;
-    d.currentY = s.y1;
+    const Segment s{d.state.currentX, d.state.currentY, Wrap(d.state.currentX + dx), Wrap(d.state.currentY + dy)};
+    d.state.currentX = s.x1;
+    d.state.currentY = s.y1;
     return s;
 }
 
@@ -97,21 +97,21 @@ inline Segment BeginRelative(Driver& d, int16_t dx, int16_t dy) {
 
 uint8_t Outcode(const Driver& d, int16_t x, int16_t y) {
     uint8_t code = 0;
-    if (y > d.windowMaxY) code = kBelow;
-    else if (y < d.windowMinY) code = kAbove;
-    if (x > d.windowMaxX) code |= kRight;
-    else if (x < d.windowMinX) code |= kLeft;
+    if (y > d.state.windowMaxY) code = kBelow;
+    else if (y < d.state.windowMinY) code = kAbove;
+    if (x > d.state.windowMaxX) code |= kRight;
+    else if (x < d.state.windowMinX) code |= kLeft;
     return code;
 }
 
 void DrawLineRel(Driver& d, int16_t dx, int16_t dy) {
     Segment s = BeginRelative(d, dx, dy);
     if (dx == 0) {
-        if (s.x0 < d.windowMinX || s.x0 > d.windowMaxX) return;
-        if (!ClampRun(s.y0, s.y1, d.windowMinY, d.windowMaxY)) return;
+        if (s.x0 < d.state.windowMinX || s.x0 > d.state.windowMaxX) return;
+        if (!ClampRun(s.y0, s.y1, d.state.windowMinY, d.state.windowMaxY)) return;
     } else if (dy == 0) {
-        if (s.y0 < d.windowMinY || s.y0 > d.windowMaxY) return;
-        if (!ClampRun(s.x0, s.x1, d.windowMinX, d.windowMaxX)) return;
+        if (s.y0 < d.state.windowMinY || s.y0 > d.state.windowMaxY) return;
+        if (!ClampRun(s.x0, s.x1, d.state.windowMinX, d.state.windowMaxX)) return;
     } else if (!ClipToWindow(d, s)) {
         return;
     }
@@ -119,8 +119,8 @@ void DrawLineRel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void DrawLine(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    d.currentX = x1;
-    d.currentY = y1;
+    d.state.currentX = x1;
+    d.state.currentY = y1;
     DrawLineRel(d, Wrap(x2 - x1), Wrap(y2 - y1));
 }
 
@@ -134,8 +134,8 @@ void DrawDashedLineRel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void DrawDashedLine(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    d.currentX = x1;
-    d.currentY = y1;
+    d.state.currentX = x1;
+    d.state.currentY = y1;
     DrawDashedLineRel(d, Wrap(x2 - x1), Wrap(y2 - y1));
 }
 

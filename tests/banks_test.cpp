@@ -32,9 +32,9 @@ class AddressPixelTest : public BanksTest, public ::testing::WithParamInterface<
 
 TEST_P(AddressPixelTest, GivesTheOffsetAndSelectsTheBankOfTheRow) {
     const CornerCase c = GetParam();
-    d().currentBank = kUnknownBank;
+    d().state.currentBank = kUnknownBank;
     EXPECT_EQ(AddressPixel(d(), c.x, c.row), c.offset);
-    EXPECT_EQ(d().currentBank, c.bank);
+    EXPECT_EQ(d().state.currentBank, c.bank);
     EXPECT_EQ(adapter().readBank(), c.bank);
     EXPECT_EQ(adapter().writeBank(), c.bank);
 }
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Corners, AddressPixelTest,
 
 TEST_F(BanksTest, SelectionKeepsTheHighBitsAndSkipsTheBankAlreadySelected) {
     d().io.writeSequencer(reg::kBankSelect, 0xA3);
-    d().currentBank = kUnknownBank;
+    d().state.currentBank = kUnknownBank;
     adapter().resetCounters();
 
     SelectBank0(d());
@@ -61,7 +61,7 @@ TEST_F(BanksTest, SelectionKeepsTheHighBitsAndSkipsTheBankAlreadySelected) {
     EXPECT_EQ(adapter().counters.portAccesses, accesses);  // nothing at all
     EXPECT_EQ(adapter().counters.bankWrites, 2u);
 
-    d().currentBank = kUnknownBank;
+    d().state.currentBank = kUnknownBank;
     SelectBank1(d());  // already in the register, but unknown to the driver
     EXPECT_EQ(adapter().counters.bankWrites, 3u);
     EXPECT_EQ(bankRegister(), 0xA5);
@@ -80,8 +80,8 @@ TEST_P(PlotTest, ReadThenMaskWriteCombinesThePlaneMaskWithThePixel) {
     const int16_t x = 13;
     for (int16_t row : {int16_t{100}, int16_t{700}}) {
         for (int i = 0; i < 8; ++i) adapter().setPixel(8 + i, row, 5);
-        d().planeMask = c.planeMask;
-        d().rasterOp = c.rasterOp;
+        d().state.planeMask = c.planeMask;
+        d().state.rasterOp = c.rasterOp;
         SetupDrawColor(d());
         const uint16_t offset = AddressPixel(d(), x, row);
         d().io.readWindow(offset);
@@ -113,8 +113,8 @@ TEST_F(BanksTest, SetUpsProgramTheRegistersInTheirOrder) {
         return w;
     };
     using W = std::vector<std::pair<uint16_t, uint8_t>>;
-    d().planeMask = 0x06;
-    d().rasterOp = 0x18;
+    d().state.planeMask = 0x06;
+    d().state.rasterOp = 0x18;
     SetupDrawColor(d());
     EXPECT_EQ(writes(), (W{{0x3C4, 0x02}, {0x3C5, 0x06}, {0x3CE, 0x03}, {0x3CF, 0x18}}));
     SetupXorFunction(d());

@@ -144,8 +144,8 @@ TEST_P(LimitCut, KeepsLimitPlusOneCharactersAtMost255) {
     for (int i = 0; i < (c.length ? c.length : 400); ++i) s += static_cast<char>('A' + i % 26);
     const FarPtr p = c.length ? cstr(s) : hostBytes(std::vector<uint8_t>(s.begin(), s.end()));
     call("DrawText", {W(c.limit), p.segment, p.offset, W(0), W(100)});
-    EXPECT_EQ(d().TextBuffer[0], c.copied);
-    EXPECT_EQ(std::string(d().TextBuffer + 1, d().TextBuffer + 1 + c.copied), s.substr(0, static_cast<size_t>(c.copied)));
+    EXPECT_EQ(d().state.TextBuffer[0], c.copied);
+    EXPECT_EQ(std::string(d().state.TextBuffer + 1, d().state.TextBuffer + 1 + c.copied), s.substr(0, static_cast<size_t>(c.copied)));
     const int shown = c.copied < 127 ? c.copied : 127;  // the window ends at 1023
     EXPECT_EQ(lit(), TextPixels(s.substr(0, static_cast<size_t>(shown)), 0, 100));
 }

@@ -21,11 +21,11 @@ class ViewTest : public DrawingTest {
 protected:
     explicit ViewTest(uint16_t zoomLimit = 0) : DrawingTest(zoomLimit) {}
 
-    uint16_t entry(uint32_t i) { return TableEntry(m(), d().scaleTableSegment, i); }
+    uint16_t entry(uint32_t i) { return TableEntry(m(), d().state.scaleTableSegment, i); }
     // The whole table block, spare paragraph included.
     std::vector<uint16_t> block() {
         std::vector<uint16_t> v;
-        for (uint32_t i = 0; i < uint32_t{d().scaleTableEntries} + 8; ++i) v.push_back(entry(i));
+        for (uint32_t i = 0; i < uint32_t{d().state.scaleTableEntries} + 8; ++i) v.push_back(entry(i));
         return v;
     }
     uint16_t getZoom() { return static_cast<uint16_t>(call("GetZoom")); }
@@ -42,7 +42,7 @@ TEST_P(ScaleTableBuild, HoldsIndexDivZoomUpToTheCountAndNothingBeyond) {
     const BuildCase c = GetParam();
     zoom(c.zoom);
     EXPECT_EQ(getZoom(), c.zoom);
-    EXPECT_EQ(d().scaleTableZoom, c.zoom);
+    EXPECT_EQ(d().state.scaleTableZoom, c.zoom);
     const std::vector<uint16_t> table = block();
     for (uint32_t i = 0; i < c.built; ++i) ASSERT_EQ(table[i], i / c.zoom) << "entry " << i;
     // Beyond the build the fresh table's identity content is left.
@@ -58,10 +58,10 @@ TEST_F(ViewTest, SwitchingThroughZoomOneBuildsOnce) {
     zoom(4);
     EXPECT_EQ(getZoom(), 4);
     // A mark in the table shows whether a later call builds again.
-    m().writeWord(FarPtr{10, d().scaleTableSegment}, 0xBEEF);
+    m().writeWord(FarPtr{10, d().state.scaleTableSegment}, 0xBEEF);
     zoom(1);
     EXPECT_EQ(getZoom(), 1);
-    EXPECT_EQ(d().scaleTableZoom, 4);
+    EXPECT_EQ(d().state.scaleTableZoom, 4);
     zoom(4);
     EXPECT_EQ(getZoom(), 4);
     EXPECT_EQ(entry(5), 0xBEEF);
@@ -86,11 +86,11 @@ TEST_P(RefusedZoom, ChangesNothing) {
     const RefusalCase c = GetParam();
     zoom(c.accepted);
     ASSERT_EQ(getZoom(), c.accepted);
-    const uint16_t builtFor = d().scaleTableZoom;
+    const uint16_t builtFor = d().state.scaleTableZoom;
     const std::vector<uint16_t> table = block();
     zoom(c.refused);
     EXPECT_EQ(getZoom(), c.accepted);
-    EXPECT_EQ(d().scaleTableZoom, builtFor);
+    EXPECT_EQ(d().state.scaleTableZoom, builtFor);
     EXPECT_EQ(block(), table);
 }
 
@@ -148,8 +148,8 @@ TEST_F(SmallTableTest, MappingNeverReadsPastTheTable) {
     // The table lies at the top of conventional memory: what follows it (the
     // video window, for the larger indexes) must not be read as table entries.
     zoom(2);
-    ASSERT_EQ(d().scaleTableEntries, 2048);
-    ASSERT_GE(uint32_t{d().scaleTableSegment} * 16 + 2 * 32767, 0xA0000u);  // would reach the window
+    ASSERT_EQ(d().state.scaleTableEntries, 2048);
+    ASSERT_GE(uint32_t{d().state.scaleTableSegment} * 16 + 2 * 32767, 0xA0000u);  // would reach the window
     adapter().resetCounters();
     EXPECT_EQ(ScreenOffset(d(), 2047), 1023);
     EXPECT_EQ(ScreenOffset(d(), 2048), 1024);
@@ -158,7 +158,7 @@ TEST_F(SmallTableTest, MappingNeverReadsPastTheTable) {
     EXPECT_EQ(bus().windowReads, 0u);
 
     // Once the table is released nothing is read from where it was.
-    const uint16_t segment = d().scaleTableSegment;
+    const uint16_t segment = d().state.scaleTableSegment;
     call("FreeBuffers");
     m().writeWord(FarPtr{20, segment}, 0x4444);
     m().writeWord(FarPtr{20, 0}, 0x5555);
@@ -168,8 +168,8 @@ TEST_F(SmallTableTest, MappingNeverReadsPastTheTable) {
 TEST_F(ViewTest, RelativeMoveWrapsAtSixteenBits) {
     call("MoveTo", {W(32767), W(-32768)});
     call("MoveRel", {1, W(-1)});
-    EXPECT_EQ(d().currentX, -32768);
-    EXPECT_EQ(d().currentY, 32767);
+    EXPECT_EQ(d().state.currentX, -32768);
+    EXPECT_EQ(d().state.currentY, 32767);
 }
 
 TEST_F(ViewTest, ScreenExtentIgnoresTheView) {
@@ -183,10 +183,10 @@ TEST_F(ViewTest, ScreenExtentIgnoresTheView) {
 
 TEST_F(ViewTest, AnInvertedWindowIsStoredAndShowsNothing) {
     window(10, 20, 5, 8);
-    EXPECT_EQ(d().windowMinX, 10);
-    EXPECT_EQ(d().windowMinY, 20);
-    EXPECT_EQ(d().windowMaxX, 5);
-    EXPECT_EQ(d().windowMaxY, 8);
+    EXPECT_EQ(d().state.windowMinX, 10);
+    EXPECT_EQ(d().state.windowMinY, 20);
+    EXPECT_EQ(d().state.windowMaxX, 5);
+    EXPECT_EQ(d().state.windowMaxY, 8);
     line(0, 0, 50, 50);
     line(7, 0, 7, 50);
     line(0, 10, 50, 10);

@@ -51,10 +51,10 @@ TEST_F(LifecycleTest, OpeningClearsTheScreenAndSpriteAreaButNotTheRegionStore) {
     const testing::OpenResult r = open();
 
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.workSegment, d().workBufferPtr.segment);
+    EXPECT_EQ(r.workSegment, d().state.workBufferPtr.segment);
     EXPECT_NE(r.workSegment, 0);
     EXPECT_EQ(m().bios.mode, 0x65);
-    EXPECT_EQ(d().displayOpen, 0xFF);
+    EXPECT_EQ(d().state.displayOpen, 0xFF);
     EXPECT_FALSE(anyNonZero());
     int offScreenLeft = 0, regionChanged = 0;
     for (int plane = 0; plane < 4; ++plane) {
@@ -75,9 +75,9 @@ TEST_F(LifecycleTest, OpeningClearsTheScreenAndSpriteAreaButNotTheRegionStore) {
     EXPECT_EQ(adapter().graphics(0x05), 0x00);
     EXPECT_EQ(adapter().graphics(0x03), 0x10);
     EXPECT_EQ(adapter().sequencer(0x02), 0x0F);
-    EXPECT_EQ(d().currentBank, 0);
-    EXPECT_EQ(d().zoomFactor, 1);
-    EXPECT_EQ(d().rasterOp, 0x10);
+    EXPECT_EQ(d().state.currentBank, 0);
+    EXPECT_EQ(d().state.zoomFactor, 1);
+    EXPECT_EQ(d().state.rasterOp, 0x10);
 }
 
 TEST_F(LifecycleTest, ASecondOpenKeepsThePictureAndResetsOnlyZoomAndMode) {
@@ -85,30 +85,30 @@ TEST_F(LifecycleTest, ASecondOpenKeepsThePictureAndResetsOnlyZoomAndMode) {
     ASSERT_EQ(first.status, 0);
     adapter().setPixel(100, 100, 9);
     adapter().setPixel(1023, 767, 3);
-    const uint16_t table = d().scaleTableSegment;
-    d().zoomFactor = 4;
+    const uint16_t table = d().state.scaleTableSegment;
+    d().state.zoomFactor = 4;
     SetXorMode(d());
     SetColor(d(), 4);
-    d().windowMaxX = 500;
-    d().currentX = 7;
+    d().state.windowMaxX = 500;
+    d().state.currentX = 7;
     m().interrupts.clear();
     adapter().resetCounters();
 
     const testing::OpenResult second = open(40);
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.workSegment, first.workSegment);
-    EXPECT_EQ(d().scaleTableSegment, table);
+    EXPECT_EQ(d().state.scaleTableSegment, table);
     EXPECT_EQ(adapter().pixel(100, 100), 9);
     EXPECT_EQ(adapter().pixel(1023, 767), 3);
     EXPECT_EQ(adapter().counters.windowWrites, 0u);
     EXPECT_EQ(adapter().counters.portAccesses, 0u);
     EXPECT_TRUE(m().interrupts.empty());  // no BIOS call, no allocation
-    EXPECT_EQ(d().zoomFactor, 1);
-    EXPECT_EQ(d().rasterOp, 0x10);
-    EXPECT_EQ(d().colorIndex, 4);
-    EXPECT_EQ(d().planeMask, 0x04);
-    EXPECT_EQ(d().windowMaxX, 500);
-    EXPECT_EQ(d().currentX, 7);
+    EXPECT_EQ(d().state.zoomFactor, 1);
+    EXPECT_EQ(d().state.rasterOp, 0x10);
+    EXPECT_EQ(d().state.colorIndex, 4);
+    EXPECT_EQ(d().state.planeMask, 0x04);
+    EXPECT_EQ(d().state.windowMaxX, 500);
+    EXPECT_EQ(d().state.currentX, 7);
 }
 
 TEST_F(LifecycleTest, CloseRestoresModeAndPageWithThatPagesCursorHome) {
@@ -118,8 +118,8 @@ TEST_F(LifecycleTest, CloseRestoresModeAndPageWithThatPagesCursorHome) {
     m().bios.cursor[1] = {3, 4};
     const uint16_t freeBefore = m().dos.largestFree();
     ASSERT_EQ(open(2).status, 0);
-    EXPECT_EQ(d().savedVideoMode, 0x03);
-    EXPECT_EQ(d().savedVideoPage, 2);
+    EXPECT_EQ(d().state.savedVideoMode, 0x03);
+    EXPECT_EQ(d().state.savedVideoPage, 2);
     EXPECT_EQ(m().bios.page, 0);
     m().interrupts.clear();
 
@@ -129,7 +129,7 @@ TEST_F(LifecycleTest, CloseRestoresModeAndPageWithThatPagesCursorHome) {
     EXPECT_EQ(m().bios.cursor[2].row, 0);
     EXPECT_EQ(m().bios.cursor[2].column, 0);
     EXPECT_EQ(m().bios.cursor[1].row, 3);
-    EXPECT_EQ(d().displayOpen, 0);
+    EXPECT_EQ(d().state.displayOpen, 0);
 
     const auto v = videoCalls();
     ASSERT_EQ(v.size(), 3u);
@@ -140,10 +140,10 @@ TEST_F(LifecycleTest, CloseRestoresModeAndPageWithThatPagesCursorHome) {
     EXPECT_EQ(v[2].in.dx, 0x0000);
     // Both blocks are back with DOS.
     EXPECT_EQ(m().dos.largestFree(), freeBefore);
-    EXPECT_EQ(d().scaleTableSegment, 0);
-    EXPECT_EQ(d().scaleTableZoom, 0xFFFF);
-    EXPECT_EQ(d().workBufferPtr, (FarPtr{0, 0}));
-    EXPECT_EQ(d().scratchPtr, (FarPtr{0x2000, 0}));
+    EXPECT_EQ(d().state.scaleTableSegment, 0);
+    EXPECT_EQ(d().state.scaleTableZoom, 0xFFFF);
+    EXPECT_EQ(d().state.workBufferPtr, (FarPtr{0, 0}));
+    EXPECT_EQ(d().state.scratchPtr, (FarPtr{0x2000, 0}));
 }
 
 TEST_F(LifecycleTest, CloseWithoutOpenOnlyReleasesTheBuffers) {
@@ -169,7 +169,7 @@ TEST_F(LifecycleTest, WithoutTheAdapterStatusTenAndTheModeIsUnchanged) {
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(m().bios.mode, 0x03);
     EXPECT_EQ(adapter().pixel(10, 10), 6);
-    EXPECT_EQ(d().displayOpen, 0xFF);
+    EXPECT_EQ(d().state.displayOpen, 0xFF);
     for (const auto& c : videoCalls()) EXPECT_NE(c.in.ax, services::kBiosAdapterSetMode);
 
     m().interrupts.clear();
@@ -177,7 +177,7 @@ TEST_F(LifecycleTest, WithoutTheAdapterStatusTenAndTheModeIsUnchanged) {
     const auto v = videoCalls();
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v[0].in.ax, 0x0003);  // the saved mode, the one still in force
-    EXPECT_EQ(d().workBufferPtr.segment, 0);
+    EXPECT_EQ(d().state.workBufferPtr.segment, 0);
 }
 
 TEST_F(LifecycleTest, WithoutMemoryForTheWorkBufferTheModeIsSetButNothingCleared) {
@@ -197,8 +197,8 @@ TEST_F(LifecycleTest, AScaleTableFailureWhileOpeningIsOvertakenByTheWorkBuffer) 
     ASSERT_TRUE(m().dos.makeLargestFree(0x800));  // room for the WorkBuffer, not for 1001h paragraphs
     const testing::OpenResult r = open(0);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(d().scaleTableSegment, 0);
-    EXPECT_NE(d().workBufferPtr.segment, 0);
+    EXPECT_EQ(d().state.scaleTableSegment, 0);
+    EXPECT_NE(d().state.workBufferPtr.segment, 0);
     EXPECT_EQ(m().bios.mode, 0x65);
 }
 
@@ -211,10 +211,10 @@ class ScaleTableSizeTest : public LifecycleTest, public ::testing::WithParamInte
 
 TEST_P(ScaleTableSizeTest, IsSizedByTheZoomLimitAndFilledWithItsIndexes) {
     const ScaleCase c = GetParam();
-    d().scaleTableZoom = 3;
+    d().state.scaleTableZoom = 3;
     ASSERT_EQ(allocate(c.zoomLimit).status, 0);
-    EXPECT_EQ(d().scaleTableZoom, 0xFFFF);
-    const uint16_t seg = d().scaleTableSegment;
+    EXPECT_EQ(d().state.scaleTableZoom, 0xFFFF);
+    const uint16_t seg = d().state.scaleTableSegment;
     if (c.paragraphs == 0) {
         EXPECT_EQ(seg, 0);
         return;
@@ -232,8 +232,8 @@ TEST_P(ScaleTableSizeTest, IsSizedByTheZoomLimitAndFilledWithItsIndexes) {
     EXPECT_EQ(wrong, 0);
     // The arena is intact: the WorkBuffer sits right below the table, with the
     // header of an empty block and the table's header between them.
-    EXPECT_EQ(d().workBufferPtr.segment + kWorkBufferParagraphs + 2, seg);
-    EXPECT_EQ(blockSize(d().workBufferPtr.segment), kWorkBufferParagraphs);
+    EXPECT_EQ(d().state.workBufferPtr.segment + kWorkBufferParagraphs + 2, seg);
+    EXPECT_EQ(blockSize(d().state.workBufferPtr.segment), kWorkBufferParagraphs);
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoomLimits, ScaleTableSizeTest,
@@ -244,15 +244,15 @@ INSTANTIATE_TEST_SUITE_P(ZoomLimits, ScaleTableSizeTest,
 
 TEST_F(LifecycleTest, AnExistingScaleTableIsKeptWhateverTheZoomLimit) {
     ASSERT_EQ(allocate(2).status, 0);
-    const uint16_t seg = d().scaleTableSegment;
-    d().scaleTableZoom = 2;
+    const uint16_t seg = d().state.scaleTableSegment;
+    d().state.scaleTableZoom = 2;
     ASSERT_EQ(allocate(40).status, 0);
-    EXPECT_EQ(d().scaleTableSegment, seg);
+    EXPECT_EQ(d().state.scaleTableSegment, seg);
     EXPECT_EQ(blockSize(seg), 257);
-    EXPECT_EQ(d().scaleTableZoom, 2);
+    EXPECT_EQ(d().state.scaleTableZoom, 2);
     call("FreeBuffers");
     ASSERT_EQ(allocate(40).status, 0);
-    EXPECT_EQ(blockSize(d().scaleTableSegment), 4097);
+    EXPECT_EQ(blockSize(d().state.scaleTableSegment), 4097);
 }
 
 struct ShortageCase {
@@ -271,19 +271,19 @@ TEST_P(ShortMemoryTest, NeedsTwoParagraphsMoreThanTheBlock) {
     }
     const uint16_t n = c.table ? 257 : kWorkBufferParagraphs;
     ASSERT_TRUE(m().dos.makeLargestFree(static_cast<uint16_t>(n + c.extra)));
-    const uint16_t workBefore = d().workBufferPtr.segment;
+    const uint16_t workBefore = d().state.workBufferPtr.segment;
     const testing::OpenResult r = allocate(c.table ? 2 : 1);
     EXPECT_EQ(r.status, c.status);
     const bool ok = c.status == 0;
     if (c.table) {
-        EXPECT_EQ(d().scaleTableSegment != 0, ok);
+        EXPECT_EQ(d().state.scaleTableSegment != 0, ok);
         if (ok) {
-            EXPECT_EQ(blockSize(d().scaleTableSegment), 257);
+            EXPECT_EQ(blockSize(d().state.scaleTableSegment), 257);
         }
         EXPECT_EQ(r.workSegment, ok ? workBefore : 0xFFFF);
     } else {
-        EXPECT_EQ(d().workBufferPtr.segment != 0, ok);
-        EXPECT_EQ(r.workSegment, ok ? d().workBufferPtr.segment : 0xFFFF);
+        EXPECT_EQ(d().state.workBufferPtr.segment != 0, ok);
+        EXPECT_EQ(r.workSegment, ok ? d().state.workBufferPtr.segment : 0xFFFF);
     }
     EXPECT_EQ(m().dos.largestFree(), ok ? 0 : n + c.extra);  // the filler is given back
 }
@@ -300,7 +300,7 @@ TEST_F(LifecycleTest, AWorkBufferFailureReportsDosOwnCode) {
     const testing::OpenResult r = allocate(1);
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(r.workSegment, 0xFFFF);
-    EXPECT_EQ(d().workBufferPtr.segment, 0);
+    EXPECT_EQ(d().state.workBufferPtr.segment, 0);
 }
 
 TEST_F(LifecycleTest, GetWorkBufferFollowsTheBlock) {
@@ -308,7 +308,7 @@ TEST_F(LifecycleTest, GetWorkBufferFollowsTheBlock) {
     const testing::OpenResult r = allocate(1);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(call("GetWorkBuffer"), uint32_t{r.workSegment} << 16);
-    EXPECT_EQ(d().scratchPtr, (FarPtr{0x2000, r.workSegment}));
+    EXPECT_EQ(d().state.scratchPtr, (FarPtr{0x2000, r.workSegment}));
     EXPECT_EQ(r.workSegment + kWorkBufferParagraphs + 1, kArenaEnd);
     call("FreeBuffers");
     EXPECT_EQ(call("GetWorkBuffer"), 0u);

@@ -36,7 +36,7 @@ TEST_P(SetColorTest, SelectsThePlanesOfTheColour) {
     const ColorCase c = GetParam();
     setColor(c.word);
     EXPECT_EQ(getColor(), c.color);
-    EXPECT_EQ(d().planeMask, c.planeMask);
+    EXPECT_EQ(d().state.planeMask, c.planeMask);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, SetColorTest,
@@ -49,14 +49,14 @@ TEST_F(DrawingModesTest, ColoursAboveFifteenChangeNothing) {
     for (uint16_t word : {uint16_t{16}, uint16_t{255}, uint16_t{0x0110}}) {
         setColor(word);
         EXPECT_EQ(getColor(), 5) << word;
-        EXPECT_EQ(d().planeMask, 0x05) << word;
+        EXPECT_EQ(d().state.planeMask, 0x05) << word;
     }
 }
 
 TEST_F(DrawingModesTest, StartsAsColourFifteenOnAllPlanesInOrMode) {
     EXPECT_EQ(getColor(), 15);
-    EXPECT_EQ(d().planeMask, 0xFF);
-    EXPECT_EQ(d().rasterOp, 0x10);
+    EXPECT_EQ(d().state.planeMask, 0xFF);
+    EXPECT_EQ(d().state.rasterOp, 0x10);
 }
 
 TEST_F(DrawingModesTest, HighlightTurnsEveryColourButZeroIntoFifteenAndInverts) {
@@ -64,26 +64,26 @@ TEST_F(DrawingModesTest, HighlightTurnsEveryColourButZeroIntoFifteenAndInverts) 
     setColor(2);
     call("SetHighlightMode");
     EXPECT_EQ(getColor(), 2);  // unchanged, but all four planes now
-    EXPECT_EQ(d().planeMask, 0x0F);
-    EXPECT_EQ(d().rasterOp, 0x18);
+    EXPECT_EQ(d().state.planeMask, 0x0F);
+    EXPECT_EQ(d().state.rasterOp, 0x18);
 
     setColor(3);
     EXPECT_EQ(getColor(), 15);
-    EXPECT_EQ(d().planeMask, 0x0F);
+    EXPECT_EQ(d().state.planeMask, 0x0F);
     adapter().setPixel(40, 600, 5);
     plot(40, 600);
     EXPECT_EQ(adapter().pixel(40, 600), 10);
 
     setColor(0);
-    EXPECT_EQ(d().planeMask, 0x00);
+    EXPECT_EQ(d().state.planeMask, 0x00);
     plot(40, 600);
     EXPECT_EQ(adapter().pixel(40, 600), 10);
 
     // Leaving highlight restores the identity map but keeps the planes.
     setColor(3);
     call("SetNormalMode");
-    EXPECT_EQ(d().rasterOp, 0x10);
-    EXPECT_EQ(d().planeMask, 0x0F);
+    EXPECT_EQ(d().state.rasterOp, 0x10);
+    EXPECT_EQ(d().state.planeMask, 0x0F);
     EXPECT_EQ(getColor(), 15);
     setColor(3);
     EXPECT_EQ(getColor(), 3);
@@ -94,7 +94,7 @@ TEST_F(DrawingModesTest, XorModeDrawsTwiceBackToThePicture) {
     openFullScreen();
     call("SetXorMode");
     setColor(6);
-    EXPECT_EQ(d().rasterOp, 0x18);
+    EXPECT_EQ(d().state.rasterOp, 0x18);
     adapter().setPixel(8, 8, 12);
     plot(8, 8);
     EXPECT_EQ(adapter().pixel(8, 8), 12 ^ 6);
@@ -104,39 +104,39 @@ TEST_F(DrawingModesTest, XorModeDrawsTwiceBackToThePicture) {
 
 TEST_F(DrawingModesTest, RestoreBringsBackTheSavedColourViewAndPosition) {
     setColor(9);
-    d().zoomFactor = 3;
-    d().currentX = -5;
-    d().currentY = 6;
-    d().windowMinX = -100;
-    d().windowMinY = -200;
-    d().windowMaxX = 300;
-    d().windowMaxY = 400;
-    d().viewOriginX = 11;
-    d().viewOriginY = 12;
-    const DriverState saved = d();
+    d().state.zoomFactor = 3;
+    d().state.currentX = -5;
+    d().state.currentY = 6;
+    d().state.windowMinX = -100;
+    d().state.windowMinY = -200;
+    d().state.windowMaxX = 300;
+    d().state.windowMaxY = 400;
+    d().state.viewOriginX = 11;
+    d().state.viewOriginY = 12;
+    const DriverState saved = d().state;
     call("SaveDrawState");
 
     setColor(4);
-    d().zoomFactor = 1;
-    d().currentX = d().currentY = 0;
-    d().windowMinX = d().windowMinY = d().windowMaxX = d().windowMaxY = 0;
-    d().viewOriginX = d().viewOriginY = 0;
+    d().state.zoomFactor = 1;
+    d().state.currentX = d().state.currentY = 0;
+    d().state.windowMinX = d().state.windowMinY = d().state.windowMaxX = d().state.windowMaxY = 0;
+    d().state.viewOriginX = d().state.viewOriginY = 0;
     call("SetXorMode");
     call("RestoreDrawState");
 
     EXPECT_EQ(getColor(), 9);
-    EXPECT_EQ(d().planeMask, 0x09);
-    EXPECT_EQ(d().zoomFactor, 3);
-    EXPECT_EQ(d().currentX, saved.currentX);
-    EXPECT_EQ(d().currentY, saved.currentY);
-    EXPECT_EQ(d().windowMinX, saved.windowMinX);
-    EXPECT_EQ(d().windowMinY, saved.windowMinY);
-    EXPECT_EQ(d().windowMaxX, saved.windowMaxX);
-    EXPECT_EQ(d().windowMaxY, saved.windowMaxY);
-    EXPECT_EQ(d().viewOriginX, saved.viewOriginX);
-    EXPECT_EQ(d().viewOriginY, saved.viewOriginY);
-    EXPECT_EQ(d().rasterOp, 0x18);  // the mode is not part of the state
-    EXPECT_EQ(d().scaleTableZoom, 0xFFFF);
+    EXPECT_EQ(d().state.planeMask, 0x09);
+    EXPECT_EQ(d().state.zoomFactor, 3);
+    EXPECT_EQ(d().state.currentX, saved.currentX);
+    EXPECT_EQ(d().state.currentY, saved.currentY);
+    EXPECT_EQ(d().state.windowMinX, saved.windowMinX);
+    EXPECT_EQ(d().state.windowMinY, saved.windowMinY);
+    EXPECT_EQ(d().state.windowMaxX, saved.windowMaxX);
+    EXPECT_EQ(d().state.windowMaxY, saved.windowMaxY);
+    EXPECT_EQ(d().state.viewOriginX, saved.viewOriginX);
+    EXPECT_EQ(d().state.viewOriginY, saved.viewOriginY);
+    EXPECT_EQ(d().state.rasterOp, 0x18);  // the mode is not part of the state
+    EXPECT_EQ(d().state.scaleTableZoom, 0xFFFF);
 
     // The record survives the restore.
     setColor(1);
@@ -146,13 +146,13 @@ TEST_F(DrawingModesTest, RestoreBringsBackTheSavedColourViewAndPosition) {
 
 TEST_F(DrawingModesTest, RestoreWithoutSaveGivesTheInitialValues) {
     setColor(4);
-    d().zoomFactor = 2;
-    d().windowMaxX = 99;
+    d().state.zoomFactor = 2;
+    d().state.windowMaxX = 99;
     call("RestoreDrawState");
     EXPECT_EQ(getColor(), 15);
-    EXPECT_EQ(d().planeMask, 0x0F);
-    EXPECT_EQ(d().zoomFactor, 1);
-    EXPECT_EQ(d().windowMaxX, 0);
+    EXPECT_EQ(d().state.planeMask, 0x0F);
+    EXPECT_EQ(d().state.zoomFactor, 1);
+    EXPECT_EQ(d().state.windowMaxX, 0);
 }
 
 TEST_F(DrawingModesTest, RestoreInHighlightModePassesTheColourThroughTheMap) {
@@ -161,7 +161,7 @@ TEST_F(DrawingModesTest, RestoreInHighlightModePassesTheColourThroughTheMap) {
     call("SetHighlightMode");
     call("RestoreDrawState");
     EXPECT_EQ(getColor(), 15);
-    EXPECT_EQ(d().planeMask, 0x0F);
+    EXPECT_EQ(d().state.planeMask, 0x0F);
 }
 
 }  // namespace

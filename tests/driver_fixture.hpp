@@ -40,10 +40,10 @@ protected:
     // A displayed window of the whole screen at zoom 1, origin 0.
     void openFullScreen() {
         ASSERT_EQ(open().status, 0);
-        d().windowMinX = 0;
-        d().windowMinY = 0;
-        d().windowMaxX = 1023;
-        d().windowMaxY = 767;
+        d().state.windowMinX = 0;
+        d().state.windowMinY = 0;
+        d().state.windowMaxX = 1023;
+        d().state.windowMaxY = 767;
     }
 
     // The data bytes that `draw` writes to the window, in order.

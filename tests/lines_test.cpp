@@ -45,8 +45,8 @@ class ClipsLikeItsVisiblePart : public LineClipTest, public ::testing::WithParam
 TEST_P(ClipsLikeItsVisiblePart, SolidLine) {
     const ClipCase c = GetParam();
     const Pixels clipped = drawn([&] { line(c.x1, c.y1, c.x2, c.y2); });
-    EXPECT_EQ(d().currentX, c.x2);
-    EXPECT_EQ(d().currentY, c.y2);
+    EXPECT_EQ(d().state.currentX, c.x2);
+    EXPECT_EQ(d().state.currentY, c.y2);
     const Pixels inside = drawn([&] { line(c.cx1, c.cy1, c.cx2, c.cy2); });
     ASSERT_FALSE(inside.empty());
     EXPECT_EQ(clipped, inside);
@@ -74,8 +74,8 @@ TEST_P(DrawsExactly, SolidLine) {
     const PixelCase& c = GetParam();
     line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(lit(), Sorted(c.expected));
-    EXPECT_EQ(d().currentX, c.x2);
-    EXPECT_EQ(d().currentY, c.y2);
+    EXPECT_EQ(d().state.currentX, c.x2);
+    EXPECT_EQ(d().state.currentY, c.y2);
     EXPECT_EQ(bus().checkerFaults, 0u);
 }
 
@@ -103,16 +103,16 @@ TEST_F(LineClipTest, ALineWhoseExtentPassesSixteenBitsFinishes) {
     window(-1041, -15371, 26540, 19947);
     line(4697, -30912, 10840, 24096);
     dashed(4697, -30912, 10840, 24096);
-    EXPECT_EQ(d().currentX, 10840);
-    EXPECT_EQ(d().currentY, 24096);
+    EXPECT_EQ(d().state.currentX, 10840);
+    EXPECT_EQ(d().state.currentY, 24096);
 }
 
 TEST_F(LineClipTest, RelativeZeroLengthSetsThePointInsideOnly) {
     call("MoveTo", {W(30), W(40)});
     call("DrawLineRel", {0, 0});
     EXPECT_EQ(lit(), (Pixels{{30, 40}}));
-    EXPECT_EQ(d().currentX, 30);
-    EXPECT_EQ(d().currentY, 40);
+    EXPECT_EQ(d().state.currentX, 30);
+    EXPECT_EQ(d().state.currentY, 40);
 
     snapshot();
     call("MoveTo", {W(130), W(40)});
@@ -126,8 +126,8 @@ TEST_F(LineClipTest, RelativeLinesChainFromTheUnclippedEnd) {
         call("DrawLineRel", {W(200), 0});       // to (210, 10), cut at X 100
         call("DrawLineRel", {W(-200), W(20)});  // from (210, 10) to (10, 30)
     });
-    EXPECT_EQ(d().currentX, 10);
-    EXPECT_EQ(d().currentY, 30);
+    EXPECT_EQ(d().state.currentX, 10);
+    EXPECT_EQ(d().state.currentY, 30);
     Pixels expected = Row(10, 10, 100);
     for (const Pixel& p : drawn([&] { line(210, 10, 10, 30); }))
         if (std::find(expected.begin(), expected.end(), p) == expected.end()) expected.push_back(p);
@@ -138,7 +138,7 @@ TEST_F(LineClipTest, DashedPatternStartsAtTheClippedEnd) {
     const Pixels expected{{0, 10}, {1, 10}, {4, 10}, {5, 10}, {8, 10}, {9, 10}};
     for (const auto& ends : {std::array<int, 4>{-5, 10, 9, 10}, std::array<int, 4>{9, 10, -5, 10}}) {
         EXPECT_EQ(drawn([&] { dashed(ends[0], ends[1], ends[2], ends[3]); }), expected);
-        EXPECT_EQ(d().currentX, ends[2]);
+        EXPECT_EQ(d().state.currentX, ends[2]);
     }
     // Mainly along X, sloped, cut at the left edge: the first two pixels from X 0 are drawn.
     const Pixels sloped = drawn([&] { dashed(-3, 0, 40, 4); });
@@ -155,8 +155,8 @@ TEST_F(LineClipTest, DashedZeroLengthAndOutsideLines) {
     snapshot();
     dashed(200, 0, 300, 50);
     EXPECT_EQ(lit(), Pixels{});
-    EXPECT_EQ(d().currentX, 300);
-    EXPECT_EQ(d().currentY, 50);
+    EXPECT_EQ(d().state.currentX, 300);
+    EXPECT_EQ(d().state.currentY, 50);
 }
 
 class ZoomedLineTest : public DrawingTest {

@@ -78,13 +78,12 @@ TEST(EntryTable, EveryParameterListRemovesTheBytesOfTheConvention) {
     EXPECT_EQ(LoadEntrySpec.bytesRemoved(), 4);
 }
 
-TEST(EntryTable, EveryBuiltEntryRemovesItsParametersThroughTheHostPath) {
-    // Reserved18 takes any three words and changes nothing.
+TEST(EntryTable, Reserved18TakesItsThreeWordsAndChangesNoState) {
     host::HostSession h;
     h.load(0xA55A);
-    const DriverState before = h.driver();
+    const DriverState before = h.driver().state;
     EXPECT_NO_THROW(h.call("Reserved18", {0x1234, 0xFFFF, 0x0000}));
-    EXPECT_EQ(std::memcmp(&before, static_cast<const DriverState*>(&h.driver()), sizeof before), 0);
+    EXPECT_TRUE(before == h.driver().state);
 }
 
 TEST(EntryTable, CallingAnEntryThatIsNotBuiltNamesIt) {

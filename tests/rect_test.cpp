@@ -57,8 +57,8 @@ TEST_P(RectCover, EveryEntryCoversTheSamePixels) {
     snapshot();
     rect("EraseRect", c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(lit(), Sorted(c.expected)) << "EraseRect";
-    EXPECT_EQ(d().currentX, -7);
-    EXPECT_EQ(d().currentY, 9);
+    EXPECT_EQ(d().state.currentX, -7);
+    EXPECT_EQ(d().state.currentY, 9);
     EXPECT_EQ(bus().checkerFaults, 0u);
     EXPECT_EQ(bus().windowReads, bus().windowWrites);
 }
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectValues,
 TEST_F(RectTest, EachCoreProgramsItsRegistersOnceInOrder) {
     call("SetXorMode");
     call("SetColor", {2});
-    const uint8_t planes = d().planeMask;
+    const uint8_t planes = d().state.planeMask;
     using Write = std::pair<char, std::pair<int, int>>;  // 'S' sequencer or 'G' graphics, index, value
     const struct {
         const char* entry;

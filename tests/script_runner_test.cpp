@@ -56,16 +56,16 @@ TEST_F(ScriptRunnerTest, LoadWithAQuietSignaturePrintsNoBanner) {
 
 TEST_F(ScriptRunnerTest, CallsLoadTheDriverFirstAndReportResultsAndOutValues) {
     const std::string printed = afterBanner("OpenDisplay 1\nGetColor\nSetColor 4\nGetColor\nGetWorkBuffer\nSetXorMode\n");
-    const std::string work = hex4(session.driver().workBufferPtr.segment);
+    const std::string work = hex4(session.driver().state.workBufferPtr.segment);
     EXPECT_EQ(printed, "OpenDisplay -> status=0 workSegment=0x" + work + "\nGetColor -> 15\nGetColor -> 4\nGetWorkBuffer -> " +
                        work + ":0000\n");
-    EXPECT_EQ(session.driver().rasterOp, 0x18);
+    EXPECT_EQ(session.driver().state.rasterOp, 0x18);
 }
 
 TEST_F(ScriptRunnerTest, DosLargestShapesTheNextCallsMemory) {
     // The WorkBuffer (400h paragraphs) needs a free block of 402h.
     const std::string granted = afterBanner("@dos-largest 0x402\nAllocateBuffers 1\n");
-    EXPECT_EQ(granted, "AllocateBuffers -> status=0 workSegment=0x" + hex4(session.driver().workBufferPtr.segment) + "\n");
+    EXPECT_EQ(granted, "AllocateBuffers -> status=0 workSegment=0x" + hex4(session.driver().state.workBufferPtr.segment) + "\n");
     EXPECT_EQ(run("FreeBuffers\n@dos-largest 0x401\nAllocateBuffers 1\n"), "AllocateBuffers -> status=8 workSegment=0xFFFF\n");
 }
 
@@ -73,7 +73,7 @@ TEST_F(ScriptRunnerTest, ALaterDosLargestGivesBackWhatTheEarlierOneHeld) {
     // Too little first, then enough: the second directive still gets its size.
     EXPECT_EQ(afterBanner("@dos-largest 0x401\nAllocateBuffers 1\n"), "AllocateBuffers -> status=8 workSegment=0xFFFF\n");
     const std::string granted = run("@dos-largest 0x402\nAllocateBuffers 1\n");
-    EXPECT_EQ(granted, "AllocateBuffers -> status=0 workSegment=0x" + hex4(session.driver().workBufferPtr.segment) + "\n");
+    EXPECT_EQ(granted, "AllocateBuffers -> status=0 workSegment=0x" + hex4(session.driver().state.workBufferPtr.segment) + "\n");
 }
 
 TEST_F(ScriptRunnerTest, DosLargestAlsoAppliesToLoad) {
@@ -113,7 +113,7 @@ TEST_F(ScriptRunnerTest, AnUnbuiltEntryStopsTheRunWithStatusThree) {
         EXPECT_EQ(f.exitStatus, kExitNotBuilt);
         EXPECT_EQ(std::string(f.what()), "t.vgs:3: error: " + name + " is not built in this driver yet");
     }
-    EXPECT_EQ(session.driver().colorIndex, 3);  // ran up to there, and no further
+    EXPECT_EQ(session.driver().state.colorIndex, 3);  // ran up to there, and no further
 }
 
 TEST_F(ScriptRunnerTest, TraceHasOneLinePerBusOperation) {

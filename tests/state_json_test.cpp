@@ -18,7 +18,7 @@ std::string StateAfter(HostSession& session, const std::string& script) {
     ScriptRunner runner(session, out);
     runner.run(ParseScript(script, "t").script);
     std::ostringstream json;
-    WriteStateJson(json, session.driver());
+    WriteStateJson(json, session.driver().state);
     return json.str();
 }
 
@@ -29,14 +29,14 @@ bool Has(const std::string& json, const std::string& member) {
 TEST(StateJson, FieldsByNameAfterAFewCalls) {
     HostSession session;
     std::string json = StateAfter(session, "OpenDisplay 1\nSetColor 4\nSetXorMode\nSaveDrawState\n");
-    session.driver().currentX = -300;  // a signed field shows its sign
-    session.driver().ColorMap[3] = 9;
+    session.driver().state.currentX = -300;  // a signed field shows its sign
+    session.driver().state.ColorMap[3] = 9;
     std::ostringstream again;
-    WriteStateJson(again, session.driver());
+    WriteStateJson(again, session.driver().state);
     json = again.str();
 
     char work[16];
-    std::snprintf(work, sizeof work, "%04X", session.driver().workBufferPtr.segment);
+    std::snprintf(work, sizeof work, "%04X", session.driver().state.workBufferPtr.segment);
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.substr(json.size() - 2), "}\n");
     EXPECT_TRUE(Has(json, "\"colorIndex\": 4")) << json;

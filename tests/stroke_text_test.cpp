@@ -38,8 +38,8 @@ protected:
         return drawn([&] {
             std::vector<uint8_t> b{static_cast<uint8_t>(s.size())};
             for (char c : s) b.push_back(static_cast<uint8_t>(c));
-            d().currentX = static_cast<int16_t>(x);
-            d().currentY = static_cast<int16_t>(y);
+            d().state.currentX = static_cast<int16_t>(x);
+            d().state.currentY = static_cast<int16_t>(y);
             RenderStrokeText(d(), TextSource::Buffer(b.data()), static_cast<int16_t>(size));
         });
     }
@@ -157,11 +157,11 @@ TEST_F(StrokeTextTest, SymbolMarkerArmsTheLargerSymbolForOneCharacter) {
 
     position(30, 40);
     marker();
-    EXPECT_EQ(d().symbolPending, 1);
+    EXPECT_EQ(d().state.symbolPending, 1);
     expectPosition(30, 40);
     EXPECT_TRUE(lit().empty());
     EXPECT_EQ(strokes(std::string("\0\0", 2), 100, 200, 2), Joined(large, small));
-    EXPECT_EQ(d().symbolPending, 0);
+    EXPECT_EQ(d().state.symbolPending, 0);
     EXPECT_EQ(strokes(std::string("\0", 1), 100, 200, 2), small);
 
     // Codes from 32 on come from the main index and use the marker up.
@@ -191,14 +191,14 @@ TEST_F(StrokeTextTest, EveryKindOfStrokeCallUsesTheMarkerUp) {
     for (const Use& u : uses) {
         SCOPED_TRACE(u.name);
         marker();
-        ASSERT_EQ(d().symbolPending, 1);
+        ASSERT_EQ(d().state.symbolPending, 1);
         u.run();
-        EXPECT_EQ(d().symbolPending, 0);
+        EXPECT_EQ(d().state.symbolPending, 0);
     }
     // The bitmap entries leave it armed.
     marker();
     ptext("AB", 100, 200);
-    EXPECT_EQ(d().symbolPending, 1);
+    EXPECT_EQ(d().state.symbolPending, 1);
 }
 
 TEST_F(StrokeTextTest, MarkerToTheRelEntryIsAnEmptyText) {
@@ -233,7 +233,7 @@ TEST_F(StrokeTextTest, RelativeEntriesStartAtTheOffset) {
 
 TEST_F(StrokeTextTest, NulTerminatedTextIsCutLikeBitmapText) {
     EXPECT_EQ(drawn([&] { strokeText(1, "LLLL", 100, 200, 2); }), Joined(L(100, 200, 2), L(116, 200, 2)));
-    EXPECT_EQ(d().TextBuffer[0], 2);
+    EXPECT_EQ(d().state.TextBuffer[0], 2);
     expectPosition(100, 200);
     EXPECT_TRUE(drawn([&] { strokeText(-1, "LLLL", 100, 200, 2); }).empty());
 }
@@ -244,7 +244,7 @@ TEST_F(StrokeTextTest, AnEmptyCopyIsNeverTakenForTheMarker) {
     for (int limit : {-1, 5}) {
         SCOPED_TRACE(limit);
         strokeText(limit, "", 100, 200, 2);
-        EXPECT_EQ(d().symbolPending, 0);
+        EXPECT_EQ(d().state.symbolPending, 0);
     }
 }
 

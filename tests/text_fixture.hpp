@@ -71,8 +71,8 @@ protected:
     }
     void position(int x, int y) { call("MoveTo", {W(x), W(y)}); }
     void expectPosition(int x, int y) {
-        EXPECT_EQ(d().currentX, x);
-        EXPECT_EQ(d().currentY, y);
+        EXPECT_EQ(d().state.currentX, x);
+        EXPECT_EQ(d().state.currentY, y);
     }
 };
 

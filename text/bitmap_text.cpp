@@ -63,23 +63,23 @@ void DrawGlyph8x8(Driver& d, uint8_t code, int16_t x, int16_t y) {
 }
 
 void RenderBitmapText(Driver& d, const TextSource& text) {
-    if (d.zoomFactor != 1) return;
+    if (d.state.zoomFactor != 1) return;
     const uint8_t n = text.length(d);
     if (n == 0) return;
 
     // Widened so that a text near the end of the coordinate range cannot wrap
     // past the window tests.
-    const int32_t x = d.currentX, y = d.currentY;
-    if (x + kCellWidth * n < d.windowMinX || x > d.windowMaxX || y > d.windowMaxY ||
-        y - (kCellHeight - 1) < d.windowMinY)
+    const int32_t x = d.state.currentX, y = d.state.currentY;
+    if (x + kCellWidth * n < d.state.windowMinX || x > d.state.windowMaxX || y > d.state.windowMaxY ||
+        y - (kCellHeight - 1) < d.state.windowMinY)
         return;
 
-    int screenX = x - d.windowMinX + d.viewOriginX;
-    const int16_t screenY = static_cast<int16_t>(y - d.windowMinY + d.viewOriginY);
+    int screenX = x - d.state.windowMinX + d.state.viewOriginX;
+    const int16_t screenY = static_cast<int16_t>(y - d.state.windowMinY + d.state.viewOriginY);
     int32_t worldX = x;
     for (uint16_t i = 1; i <= n; ++i, worldX += kCellWidth, screenX += kCellWidth) {
-        if (worldX < d.windowMinX) continue;
-        if (worldX + kCellWidth > d.windowMaxX) break;
+        if (worldX < d.state.windowMinX) continue;
+        if (worldX + kCellWidth > d.state.windowMaxX) break;
         DrawGlyph8x8(d, text.at(d, i), static_cast<int16_t>(screenX), screenY);
     }
 }
@@ -90,24 +90,24 @@ TextSource CopyToTextBuffer(Driver& d, int16_t limit, FarPtr text) {
     for (; length < most; ++length) {
         const uint8_t c = d.io.readByte(text + static_cast<uint16_t>(length));
         if (c == 0) break;
-        d.TextBuffer[1 + length] = c;
+        d.state.TextBuffer[1 + length] = c;
     }
-    d.TextBuffer[0] = static_cast<uint8_t>(length);
+    d.state.TextBuffer[0] = static_cast<uint8_t>(length);
     // A NUL after the characters, so that an empty copy never reads as the
     // symbol marker (length 0, then FFh) left over from an earlier text.
-    if (length < 255) d.TextBuffer[1 + length] = 0;
-    return TextSource::Buffer(d.TextBuffer);
+    if (length < 255) d.state.TextBuffer[1 + length] = 0;
+    return TextSource::Buffer(d.state.TextBuffer);
 }
 
 void DrawPTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y) {
-    d.currentX = x;
-    d.currentY = y;
+    d.state.currentX = x;
+    d.state.currentY = y;
     RenderBitmapText(d, text);
 }
 
 void DrawPTextRelFrom(Driver& d, const TextSource& text, int16_t dx, int16_t dy) {
-    d.currentX = static_cast<int16_t>(d.currentX + dx);
-    d.currentY = static_cast<int16_t>(d.currentY + dy);
+    d.state.currentX = static_cast<int16_t>(d.state.currentX + dx);
+    d.state.currentY = static_cast<int16_t>(d.state.currentY + dy);
     RenderBitmapText(d, text);
 }
 
@@ -122,21 +122,21 @@ namespace {
 // DrawText and DrawTextRel once the position is set: at zoom 1 the text is
 // copied and drawn, at any other zoom nothing happens.
 void DrawTextHere(Driver& d, int16_t limit, FarPtr text) {
-    if (d.zoomFactor != 1) return;
+    if (d.state.zoomFactor != 1) return;
     RenderBitmapText(d, CopyToTextBuffer(d, limit, text));
 }
 
 }  // namespace
 
 void DrawText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y) {
-    d.currentX = x;
-    d.currentY = y;
+    d.state.currentX = x;
+    d.state.currentY = y;
     DrawTextHere(d, limit, text);
 }
 
 void DrawTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy) {
-    d.currentX = static_cast<int16_t>(d.currentX + dx);
-    d.currentY = static_cast<int16_t>(d.currentY + dy);
+    d.state.currentX = static_cast<int16_t>(d.state.currentX + dx);
+    d.state.currentY = static_cast<int16_t>(d.state.currentY + dy);
     DrawTextHere(d, limit, text);
 }
 

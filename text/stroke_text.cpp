@@ -20,19 +20,19 @@ bool IsSymbolMarker(Driver& d, const TextSource& text) {
 // Size 1 at zoom 1 goes to the bitmap font, unless the text is one blank or
 // symbol character, which only the stroke font can draw.
 bool UsesBitmapFont(Driver& d, const TextSource& text, int16_t size) {
-    if (size != 1 || d.zoomFactor != 1) return false;
+    if (size != 1 || d.state.zoomFactor != 1) return false;
     return !(text.length(d) == 1 && text.at(d, 1) <= kLastBlankCode);
 }
 
 void MovePen(Driver& d, int16_t dx, int16_t dy) {
-    d.currentX = Wrap(d.currentX + dx);
-    d.currentY = Wrap(d.currentY + dy);
+    d.state.currentX = Wrap(d.state.currentX + dx);
+    d.state.currentY = Wrap(d.state.currentY + dy);
 }
 
 }  // namespace
 
 void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
-    const int16_t startX = d.currentX, startY = d.currentY;
+    const int16_t startX = d.state.currentX, startY = d.state.currentY;
     const uint8_t n = text.length(d);
     if (n != 0 && size != 0) {
         const int16_t s = size < 0 ? Wrap(-size) : size;
@@ -49,16 +49,16 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
             MovePen(d, stepX, stepY);
             const uint8_t code = text.at(d, i);
             if (code & kOverbarCode) {
-                const int16_t penX = d.currentX, penY = d.currentY;
-                d.currentY = Wrap(penY - 8 * s);
+                const int16_t penX = d.state.currentX, penY = d.state.currentY;
+                d.state.currentY = Wrap(penY - 8 * s);
                 DrawLineRel(d, Wrap(8 * s), 0);
-                d.currentX = penX;
-                d.currentY = penY;
+                d.state.currentX = penX;
+                d.state.currentY = penY;
             }
             const uint8_t g = code & kGlyphBits;
             uint16_t list = StrokeFont.mainIndex[g];
-            if (d.symbolPending) {
-                d.symbolPending = 0;
+            if (d.state.symbolPending) {
+                d.state.symbolPending = 0;
                 if (g < kStrokeSymbolCodes) list = StrokeFont.symbolIndex[g];
             }
             for (const uint16_t* w = &StrokeFont.words[list]; *w != 0; ++w) {
@@ -68,23 +68,23 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
             }
         }
     }
-    d.currentX = startX;
-    d.currentY = startY;
-    d.symbolPending = 0;
+    d.state.currentX = startX;
+    d.state.currentY = startY;
+    d.state.symbolPending = 0;
 }
 
 void DrawStrokePTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y, int16_t size) {
     if (IsSymbolMarker(d, text)) {
-        d.symbolPending = 1;
+        d.state.symbolPending = 1;
         return;
     }
     if (UsesBitmapFont(d, text, size)) {
         DrawPTextFrom(d, text, x, y);
-        d.symbolPending = 0;
+        d.state.symbolPending = 0;
         return;
     }
-    d.currentX = x;
-    d.currentY = y;
+    d.state.currentX = x;
+    d.state.currentY = y;
     RenderStrokeText(d, text, size);
 }
 
@@ -96,7 +96,7 @@ void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t 
     const TextSource source = TextSource::Host(text);
     if (UsesBitmapFont(d, source, size)) {
         DrawPTextRelFrom(d, source, dx, dy);
-        d.symbolPending = 0;
+        d.state.symbolPending = 0;
         return;
     }
     MovePen(d, dx, dy);
@@ -108,14 +108,14 @@ namespace {
 // DrawStrokeText and DrawStrokeTextRel once the position is set.
 void DrawStrokeTextHere(Driver& d, int16_t limit, FarPtr text, int16_t size) {
     const TextSource copy = CopyToTextBuffer(d, limit, text);
-    DrawStrokePTextFrom(d, copy, d.currentX, d.currentY, size);
+    DrawStrokePTextFrom(d, copy, d.state.currentX, d.state.currentY, size);
 }
 
 }  // namespace
 
 void DrawStrokeText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t size) {
-    d.currentX = x;
-    d.currentY = y;
+    d.state.currentX = x;
+    d.state.currentY = y;
     DrawStrokeTextHere(d, limit, text, size);
 }
 

@@ -31,18 +31,18 @@ void MoveRel(Driver& d, int16_t dx, int16_t dy);
 // or any index once the table is gone) is not looked up: it maps to d div zoom,
 // the value a large enough table would hold.
 inline int16_t ScreenOffset(Driver& d, int16_t relative) {
-    if (d.zoomFactor == 1) return relative;
+    if (d.state.zoomFactor == 1) return relative;
     const uint16_t index = static_cast<uint16_t>(relative);
-    if (index < d.scaleTableEntries)
-        return static_cast<int16_t>(d.io.readWord(FarPtr{static_cast<uint16_t>(2 * index), d.scaleTableSegment}));
-    return static_cast<int16_t>(index / d.zoomFactor);
+    if (index < d.state.scaleTableEntries)
+        return static_cast<int16_t>(d.io.readWord(FarPtr{static_cast<uint16_t>(2 * index), d.state.scaleTableSegment}));
+    return static_cast<int16_t>(index / d.state.zoomFactor);
 }
 
 inline ScreenPoint MapToScreen(Driver& d, int16_t x, int16_t y) {
-    const int16_t relX = static_cast<int16_t>(x - d.windowMinX);
-    const int16_t relY = static_cast<int16_t>(y - d.windowMinY);
-    return ScreenPoint{static_cast<int16_t>(d.viewOriginX + ScreenOffset(d, relX)),
-                       static_cast<int16_t>(d.viewOriginY + ScreenOffset(d, relY))};
+    const int16_t relX = static_cast<int16_t>(x - d.state.windowMinX);
+    const int16_t relY = static_cast<int16_t>(y - d.state.windowMinY);
+    return ScreenPoint{static_cast<int16_t>(d.state.viewOriginX + ScreenOffset(d, relX)),
+                       static_cast<int16_t>(d.state.viewOriginY + ScreenOffset(d, relY))};
 }
 
 }  // namespace vegadrv

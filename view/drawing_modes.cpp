@@ -6,58 +6,58 @@ namespace vegadrv {
 
 namespace {
 void CopyDefaultColorMap(Driver& d) {
-    for (int i = 0; i < 16; ++i) d.ColorMap[i] = DefaultColorMap[i];
+    for (int i = 0; i < 16; ++i) d.state.ColorMap[i] = DefaultColorMap[i];
 }
 }  // namespace
 
-uint8_t GetColor(Driver& d) { return d.colorIndex; }
+uint8_t GetColor(Driver& d) { return d.state.colorIndex; }
 
 void SetColor(Driver& d, uint8_t color) {
     if (color > 15) return;
-    d.colorIndex = d.ColorMap[color];
-    d.planeMask = ColorPlaneTable[d.colorIndex];
+    d.state.colorIndex = d.state.ColorMap[color];
+    d.state.planeMask = ColorPlaneTable[d.state.colorIndex];
 }
 
 void SaveDrawState(Driver& d) {
-    d.savedColorIndex = d.colorIndex;
-    d.savedZoomFactor = d.zoomFactor;
-    d.savedCurrentX = d.currentX;
-    d.savedCurrentY = d.currentY;
-    d.savedWindowMinX = d.windowMinX;
-    d.savedWindowMinY = d.windowMinY;
-    d.savedWindowMaxX = d.windowMaxX;
-    d.savedWindowMaxY = d.windowMaxY;
-    d.savedViewOriginX = d.viewOriginX;
-    d.savedViewOriginY = d.viewOriginY;
+    d.state.savedColorIndex = d.state.colorIndex;
+    d.state.savedZoomFactor = d.state.zoomFactor;
+    d.state.savedCurrentX = d.state.currentX;
+    d.state.savedCurrentY = d.state.currentY;
+    d.state.savedWindowMinX = d.state.windowMinX;
+    d.state.savedWindowMinY = d.state.windowMinY;
+    d.state.savedWindowMaxX = d.state.windowMaxX;
+    d.state.savedWindowMaxY = d.state.windowMaxY;
+    d.state.savedViewOriginX = d.state.viewOriginX;
+    d.state.savedViewOriginY = d.state.viewOriginY;
 }
 
 void RestoreDrawState(Driver& d) {
-    d.colorIndex = d.savedColorIndex;
-    SetColor(d, d.savedColorIndex);
-    d.zoomFactor = d.savedZoomFactor;  // the ScaleTable is not rebuilt
-    d.currentX = d.savedCurrentX;
-    d.currentY = d.savedCurrentY;
-    d.windowMinX = d.savedWindowMinX;
-    d.windowMinY = d.savedWindowMinY;
-    d.windowMaxX = d.savedWindowMaxX;
-    d.windowMaxY = d.savedWindowMaxY;
-    d.viewOriginX = d.savedViewOriginX;
-    d.viewOriginY = d.savedViewOriginY;
+    d.state.colorIndex = d.state.savedColorIndex;
+    SetColor(d, d.state.savedColorIndex);
+    d.state.zoomFactor = d.state.savedZoomFactor;  // the ScaleTable is not rebuilt
+    d.state.currentX = d.state.savedCurrentX;
+    d.state.currentY = d.state.savedCurrentY;
+    d.state.windowMinX = d.state.savedWindowMinX;
+    d.state.windowMinY = d.state.savedWindowMinY;
+    d.state.windowMaxX = d.state.savedWindowMaxX;
+    d.state.windowMaxY = d.state.savedWindowMaxY;
+    d.state.viewOriginX = d.state.savedViewOriginX;
+    d.state.viewOriginY = d.state.savedViewOriginY;
 }
 
 void SetHighlightMode(Driver& d) {
-    for (int i = 1; i < 16; ++i) d.ColorMap[i] = DefaultColorMap[15];
-    d.planeMask = ColorPlaneTable[15];
-    d.rasterOp = reg::kFunctionXor;
+    for (int i = 1; i < 16; ++i) d.state.ColorMap[i] = DefaultColorMap[15];
+    d.state.planeMask = ColorPlaneTable[15];
+    d.state.rasterOp = reg::kFunctionXor;
 }
 
 void SetNormalMode(Driver& d) {
-    d.rasterOp = reg::kFunctionOr;
+    d.state.rasterOp = reg::kFunctionOr;
     CopyDefaultColorMap(d);
 }
 
 void SetXorMode(Driver& d) {
-    d.rasterOp = reg::kFunctionXor;
+    d.state.rasterOp = reg::kFunctionXor;
     CopyDefaultColorMap(d);
 }
 
