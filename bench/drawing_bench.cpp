@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/rect_engine.hpp"
+#include "primitives/rects.hpp"
 #include "host/host_session.hpp"
 #include "primitives/lines.hpp"
 #include "view/coordinates.hpp"

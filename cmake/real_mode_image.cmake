@@ -1,6 +1,6 @@
 # The 16-bit build of the driver core: every core source, compiled as
 # real-mode code and linked into the flat image ${CMAKE_BINARY_DIR}/vegadrv16.bin
-# by platform/real_mode/vegadrv16.ld. The link fails as soon as the core needs
+# by entries/real_mode/vegadrv16.ld. The link fails as soon as the core needs
 # anything of a runtime: heap, exceptions, RTTI, static constructors, thread-
 # local data, library functions.
 #
@@ -31,7 +31,7 @@ set(VEGADRV16_DIR ${CMAKE_BINARY_DIR}/vegadrv16)
 set(VEGADRV16_IMAGE ${CMAKE_BINARY_DIR}/vegadrv16.bin)
 set(VEGADRV16_ELF ${VEGADRV16_DIR}/vegadrv16.elf)
 set(VEGADRV16_MAP ${VEGADRV16_DIR}/vegadrv16.map)
-set(VEGADRV16_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/real_mode/vegadrv16.ld)
+set(VEGADRV16_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/entries/real_mode/vegadrv16.ld)
 set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 set(VEGADRV16_LAYOUT_SCRIPT ${VEGADRV16_DIR}/vegadrv16_layout.ld)
 
@@ -55,12 +55,13 @@ foreach(dir IN LISTS VEGADRV_CORE_DIRS)
   list(APPEND VEGADRV16_SOURCES ${dir_sources})
 endforeach()
 file(GLOB VEGADRV16_GLUE_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platform/real_mode/*.cpp ${PROJECT_SOURCE_DIR}/platform/real_mode/*.S)
+  ${PROJECT_SOURCE_DIR}/platform/real_mode/*.cpp
+  ${PROJECT_SOURCE_DIR}/entries/real_mode/*.cpp ${PROJECT_SOURCE_DIR}/entries/real_mode/*.S)
 list(APPEND VEGADRV16_SOURCES ${VEGADRV16_GLUE_SOURCES})
 
 # The glue's stubs remove the bytes that the core's entry table gives each
 # slot; a native tool writes them out.
-add_executable(vegadrv16_list_entries platform/real_mode/tools/list_entries.cpp)
+add_executable(vegadrv16_list_entries entries/real_mode/tools/list_entries.cpp)
 target_link_libraries(vegadrv16_list_entries PRIVATE vegadrv_core)
 vegadrv_strict_warnings(vegadrv16_list_entries)
 add_custom_command(

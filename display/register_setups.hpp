@@ -2,7 +2,7 @@
 // The few ways the driver programs the adapter for writing. Register writes
 // happen in the order listed in each routine.
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 
 namespace vegadrv {
 

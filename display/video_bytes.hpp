@@ -6,7 +6,7 @@
 
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 
 namespace vegadrv {
 

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 
 namespace vegadrv {
 

@@ -1,6 +1,6 @@
 #include "driver/load_entry.hpp"
 
-#include "driver/image_layout.hpp"
+#include "foundation/image_layout.hpp"
 
 namespace vegadrv {
 

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 
 namespace vegadrv {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/entry_binding.hpp"
+#include "foundation/entry_binding.hpp"
 #include "host/host_session.hpp"
 #include "host/script.hpp"
 

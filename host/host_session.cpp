@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 #include "driver/load_entry.hpp"
 #include "host/host_error.hpp"
-#include "platform/emulated/far_call.hpp"
-#include "platform/emulated/native_image.hpp"
+#include "host/far_call.hpp"
+#include "host/native_image.hpp"
 
 namespace vegadrv::host {
 
@@ -28,7 +28,7 @@ HostSession::HostSession(machine::MachineConfig config)
 
 void HostSession::loadImage() {
     if (imageLoaded()) return;
-    image_ = LoadImage(*machine_, platform::NativeDriverImage(), kImageSpareParagraphs);
+    image_ = LoadImage(*machine_, NativeDriverImage(), kImageSpareParagraphs);
 }
 
 FarPtr HostSession::allocate(uint16_t bytes) {
@@ -57,8 +57,8 @@ uint32_t HostSession::farCall(FarPtr target, const std::vector<uint16_t>& words)
         m.sp = static_cast<uint16_t>(m.sp - 2);
         m.writeWord(FarPtr{m.sp, m.ss}, w);
     }
-    const platform::FarCallOutcome outcome = platform::FarCall(m, driver_, target.segment, target.offset);
-    using Status = platform::FarCallOutcome::Status;
+    const FarCallOutcome outcome = FarCall(m, driver_, target.segment, target.offset);
+    using Status = FarCallOutcome::Status;
     if (outcome.status != Status::Done) {
         m.sp = before;
         if (outcome.status == Status::NotBuilt) throw NotBuiltError(outcome.entryName);

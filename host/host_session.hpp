@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 #include "host/image_loader.hpp"
 #include "machine/machine.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 #include "host/entry_data_forms.hpp"
 #include "host/host_session.hpp"
 #include "host/script_lexer.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 #include "host/bus_trace.hpp"
 #include "host/call_data.hpp"
 #include "host/host_error.hpp"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "driver/driver_state.hpp"
+#include "foundation/driver_state.hpp"
 #include "host/json_writer.hpp"
 
 namespace vegadrv::host {

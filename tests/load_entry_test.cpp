@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "driver/entry_table.hpp"
-#include "driver/image_layout.hpp"
+#include "entries/entry_table.hpp"
+#include "foundation/image_layout.hpp"
 #include "host/host_error.hpp"
 #include "host/host_session.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 #include "driver_fixture.hpp"
 
 namespace vegadrv::testing {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/entry_table.hpp"
-#include "driver/image_layout.hpp"
+#include "entries/entry_table.hpp"
+#include "foundation/image_layout.hpp"
 #include "text/banner_texts.hpp"
 
 namespace vegadrv {

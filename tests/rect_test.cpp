@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/rect_engine.hpp"
+#include "primitives/rects.hpp"
 #include "drawing_fixture.hpp"
 
 namespace vegadrv::testing {

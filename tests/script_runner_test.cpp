@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 #include "host/call_data.hpp"
 #include "host/host_session.hpp"
 #include "host/script_parser.hpp"

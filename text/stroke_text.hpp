@@ -12,7 +12,7 @@
 
 #include <stdint.h>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 #include "platform/far_ptr.hpp"
 #include "text/text_source.hpp"
 

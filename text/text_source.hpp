@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 #include "platform/far_ptr.hpp"
 
 namespace vegadrv {

@@ -2,8 +2,8 @@
 // The 52 entries that the host reaches through the entry table, slot 0 first,
 // each with its parameter list, result and the bytes it removes.
 
-#include "driver/entry_binding.hpp"
-#include "driver/image_layout.hpp"
+#include "foundation/entry_binding.hpp"
+#include "foundation/image_layout.hpp"
 
 namespace vegadrv {
 

@@ -3,7 +3,7 @@
 // routine of the core takes the driver it works on, so that one process can
 // run many; routines that only read the state take `const DriverState&`.
 
-#include "driver/driver_state.hpp"
+#include "foundation/driver_state.hpp"
 #include "platform/platform.hpp"
 
 namespace vegadrv {

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "driver/entry_table.hpp"
+#include "entries/entry_table.hpp"
 
-#include "display/rect_engine.hpp"
+#include "primitives/rects.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"

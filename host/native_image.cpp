@@ -1,10 +1,10 @@
-#include "platform/emulated/native_image.hpp"
+#include "host/native_image.hpp"
 
-#include "driver/entry_table.hpp"
-#include "driver/image_layout.hpp"
+#include "entries/entry_table.hpp"
+#include "foundation/image_layout.hpp"
 #include "text/banner_texts.hpp"
 
-namespace vegadrv::platform {
+namespace vegadrv::host {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::vector<uint8_t> NativeDriverImage() {
     return mz;
 }
 
-}  // namespace vegadrv::platform
+}  // namespace vegadrv::host

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 #include "platform/far_ptr.hpp"
 
 namespace vegadrv {

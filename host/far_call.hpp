@@ -7,10 +7,10 @@
 
 #include <stdint.h>
 
-#include "driver/driver.hpp"
+#include "foundation/driver.hpp"
 #include "machine/machine.hpp"
 
-namespace vegadrv::platform {
+namespace vegadrv::host {
 
 struct FarCallOutcome {
     enum class Status { Done, NotBuilt, NoEntry } status;
@@ -20,4 +20,4 @@ struct FarCallOutcome {
 
 FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_t offset);
 
-}  // namespace vegadrv::platform
+}  // namespace vegadrv::host

@@ -1,7 +1,7 @@
 // The driver of the 16-bit image and the C++ side of its entry glue.
 
-#include "driver/driver.hpp"
-#include "driver/entry_table.hpp"
+#include "foundation/driver.hpp"
+#include "entries/entry_table.hpp"
 
 namespace vegadrv::real_mode {
 namespace {

@@ -2,7 +2,7 @@
 // looks: a near jump to the load entry, the far pointer to the adapter
 // description, and the banner line that LoadEntry prints.
 
-#include "driver/image_layout.hpp"
+#include "foundation/image_layout.hpp"
 #include "text/banner_texts.hpp"
 
 namespace vegadrv::real_mode {

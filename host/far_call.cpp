@@ -1,9 +1,9 @@
-#include "platform/emulated/far_call.hpp"
+#include "host/far_call.hpp"
 
-#include "driver/entry_table.hpp"
-#include "platform/emulated/native_image.hpp"
+#include "entries/entry_table.hpp"
+#include "host/native_image.hpp"
 
-namespace vegadrv::platform {
+namespace vegadrv::host {
 
 namespace {
 constexpr uint8_t kNearJump = 0xE9;
@@ -52,4 +52,4 @@ FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_
     return outcome;
 }
 
-}  // namespace vegadrv::platform
+}  // namespace vegadrv::host

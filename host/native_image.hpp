@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace vegadrv::platform {
+namespace vegadrv::host {
 
 inline constexpr uint16_t kLoadEntryStub = 0x0100;
 inline constexpr uint16_t kFirstEntryStub = 0x0104;
@@ -18,4 +18,4 @@ inline constexpr uint16_t kImageMinExtraParagraphs = 2;
 
 std::vector<uint8_t> NativeDriverImage();
 
-}  // namespace vegadrv::platform
+}  // namespace vegadrv::host
