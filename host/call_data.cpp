@@ -1,6 +1,6 @@
 #include "host/call_data.hpp"
+#include "host/hex_text.hpp"
 
-#include <cstdio>
 
 #include "host/entry_data_forms.hpp"
 #include "host/json_writer.hpp"
@@ -17,12 +17,6 @@ size_t ArgBytes(const EntrySpec& spec, const CallArg& a, int index) {
     if (a.kind == CallArg::Kind::Data) return a.data.empty() ? 1 : a.data.size();
     if (a.kind == CallArg::Kind::Out) return static_cast<size_t>(OutBytes(spec.name, index));
     return 0;
-}
-
-std::string Hex4(uint16_t v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", v);
-    return text;
 }
 
 std::string OutValue(machine::Machine& m, FarPtr at, OutKind kind) {

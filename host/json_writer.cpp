@@ -1,14 +1,9 @@
 #include "host/json_writer.hpp"
+#include "host/hex_text.hpp"
 
 #include <cstdio>
 
 namespace vegadrv::host {
-
-std::string FarText(FarPtr p) {
-    char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", p.segment, p.offset);
-    return text;
-}
 
 void JsonWriter::separate() {
     if (afterKey_) {

@@ -40,7 +40,4 @@ private:
     bool afterKey_ = false;
 };
 
-// "SSSS:OOOO" in upper-case hexadecimal.
-std::string FarText(FarPtr p);
-
 }  // namespace vegadrv::host

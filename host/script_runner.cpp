@@ -1,4 +1,5 @@
 #include "host/script_runner.hpp"
+#include "host/hex_text.hpp"
 
 #include <cstdio>
 #include <string>
@@ -19,12 +20,6 @@ template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
-
-std::string Hex4(uint16_t v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", v);
-    return text;
-}
 
 }  // namespace
 

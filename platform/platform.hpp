@@ -11,11 +11,53 @@
 //   The image          codeSegment: where the host loaded the driver.
 //
 // Each build provides one concrete class `Platform` with exactly these
-// members, all inline and non-virtual, so a window access compiles into the
-// drawing loop.
+// members, all non-virtual, so a window access compiles into the drawing
+// loop. `PlatformSeam` below states the contract; both builds are held to it.
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "platform/far_ptr.hpp"
+#include "platform/platform_types.hpp"
 
 #if defined(VEGADRV_REAL_MODE)
 #include "platform/real_mode/real_mode_platform.hpp"
 #else
 #include "platform/emulated/emulated_platform.hpp"
 #endif
+
+namespace vegadrv::platform {
+
+template <typename T, typename U>
+concept Exactly = std::is_same_v<T, U>;
+
+template <typename P>
+concept PlatformSeam = std::is_default_constructible_v<P> && !std::is_polymorphic_v<P> &&
+                       requires(P p, const P cp, uint8_t b, uint16_t w, FarPtr f) {
+    { p.writeSequencer(b, b) } -> Exactly<void>;
+    { p.readSequencer(b) } -> Exactly<uint8_t>;
+    { p.writeGraphics(b, b) } -> Exactly<void>;
+    { p.readGraphics(b) } -> Exactly<uint8_t>;
+    { p.readWindow(w) } -> Exactly<uint8_t>;
+    { p.writeWindow(w, b) } -> Exactly<void>;
+    { p.readByte(f) } -> Exactly<uint8_t>;
+    { p.writeByte(f, b) } -> Exactly<void>;
+    { p.readWord(f) } -> Exactly<uint16_t>;
+    { p.writeWord(f, w) } -> Exactly<void>;
+    { p.dosAllocate(w) } -> Exactly<DosAllocation>;
+    { p.dosRelease(w) } -> Exactly<void>;
+    { p.dosResize(w, w) } -> Exactly<void>;
+    { p.dosPrint(f) } -> Exactly<void>;
+    { p.biosGetMode() } -> Exactly<VideoMode>;
+    { p.biosSetMode(b) } -> Exactly<void>;
+    { p.biosSelectPage(b) } -> Exactly<void>;
+    { p.biosSetCursor(b, b, b) } -> Exactly<void>;
+    { p.adapterInquiry() } -> Exactly<uint16_t>;
+    { p.adapterSetMode(b) } -> Exactly<void>;
+    { cp.codeSegment() } -> Exactly<uint16_t>;
+};
+
+static_assert(PlatformSeam<Platform>, "this build's Platform does not keep the seam's contract");
+
+}  // namespace vegadrv::platform
