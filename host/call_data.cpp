@@ -1,8 +1,7 @@
 #include "host/call_data.hpp"
-#include "host/hex_text.hpp"
-
 
 #include "host/entry_data_forms.hpp"
+#include "host/hex_text.hpp"
 #include "host/json_writer.hpp"
 
 namespace vegadrv::host {

@@ -1,7 +1,8 @@
 #include "host/json_writer.hpp"
-#include "host/hex_text.hpp"
 
 #include <cstdio>
+
+#include "host/hex_text.hpp"
 
 namespace vegadrv::host {
 

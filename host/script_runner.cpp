@@ -1,5 +1,4 @@
 #include "host/script_runner.hpp"
-#include "host/hex_text.hpp"
 
 #include <cstdio>
 #include <string>
@@ -7,6 +6,7 @@
 #include "entries/entry_table.hpp"
 #include "host/bus_trace.hpp"
 #include "host/call_data.hpp"
+#include "host/hex_text.hpp"
 #include "host/host_error.hpp"
 #include "host/json_writer.hpp"
 #include "host/state_json.hpp"
