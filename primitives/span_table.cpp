@@ -1,0 +1,96 @@
+#include "primitives/span_table.hpp"
+
+#include <utility>
+
+namespace vegadrv {
+
+namespace {
+
+inline int Abs(int v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+int16_t LastFillableRow(const DriverState& s) {
+    const int16_t shown = static_cast<int16_t>(s.windowMinY + (s.screenMaxY - s.viewOriginY));
+    return shown < s.windowMaxY ? shown : s.windowMaxY;
+}
+
+SpanTable::SpanTable(Driver& d) : d_(d), firstRow_(d.state.windowMinY), rows_(0) {
+    if (d.state.workBufferPtr.segment == 0) return;
+    const int32_t count = int32_t{LastFillableRow(d.state)} - firstRow_ + 1;
+    if (count <= 0) return;
+    rows_ = count > kMostRows ? kMostRows : static_cast<uint16_t>(count);
+    const uint16_t emptyMin = static_cast<uint16_t>(d.state.windowMaxX + 2);
+    const uint16_t emptyMax = static_cast<uint16_t>(d.state.windowMinX - 2);
+    for (uint16_t i = 0; i < rows_; ++i) {
+        d.io.writeWord(entry(i), emptyMin);
+        d.io.writeWord(entry(i) + 2, emptyMax);
+    }
+}
+
+void SpanTable::record(int16_t x, int16_t y) {
+    const int32_t i = int32_t{y} - firstRow_;
+    if (i < 0 || i >= rows_) return;
+    const FarPtr at = entry(static_cast<uint16_t>(i));
+    if (x < static_cast<int16_t>(d_.io.readWord(at))) d_.io.writeWord(at, static_cast<uint16_t>(x));
+    if (x > static_cast<int16_t>(d_.io.readWord(at + 2))) d_.io.writeWord(at + 2, static_cast<uint16_t>(x));
+}
+
+SpanRow SpanTable::row(uint16_t i) const {
+    const FarPtr at = entry(i);
+    return SpanRow{static_cast<int16_t>(d_.io.readWord(at)), static_cast<int16_t>(d_.io.readWord(at + 2))};
+}
+
+// Bresenham along the major axis from the end with the smaller major
+// coordinate; the minor coordinate steps when the decision is positive.
+void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
+    int x1 = xa, y1 = ya, x2 = xb, y2 = yb;
+    const int ax = Abs(x2 - x1), ay = Abs(y2 - y1);
+    if (ax > ay) {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const int step = y1 > y2 ? -1 : 1;
+        const int incE = 2 * ay, incNE = 2 * ay - 2 * ax;
+        int decision = 2 * ay - ax;
+        for (int x = x1, y = y1;; ++x) {
+            record(static_cast<int16_t>(x), static_cast<int16_t>(y));
+            if (x >= x2) break;
+            if (decision > 0) {
+                y += step;
+                decision += incNE;
+            } else {
+                decision += incE;
+            }
+        }
+    } else if (ax < ay) {
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const int step = x1 > x2 ? -1 : 1;
+        const int incE = 2 * ax, incNE = 2 * ax - 2 * ay;
+        int decision = 2 * ax - ay;
+        for (int x = x1, y = y1;; ++y) {
+            record(static_cast<int16_t>(x), static_cast<int16_t>(y));
+            if (y >= y2) break;
+            if (decision > 0) {
+                x += step;
+                decision += incNE;
+            } else {
+                decision += incE;
+            }
+        }
+    } else {
+        // A diagonal, or a single point.
+        const int step = x2 - x1 == y2 - y1 ? 1 : -1;
+        if (y2 < y1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        for (int x = x1, y = y1; y <= y2; x += step, ++y) record(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+}
+
+}  // namespace vegadrv
