@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An inside start is exchanged with the end, which then moves.
         SegmentCase{"InsideStartExchanged", kWindow, {50, 50, 150, 60}, Ends{100, 55, 50, 50}},
         // 1000 * 1000 / 2000: the product needs 32 bits.
-        SegmentCase{"ProductPastSixteenBits", Window(0, 0, 1000, 1000), {-1000, 0, 1000, 1000}, Ends{0, 500, 1000, 1000}},
+        SegmentCase{"ProductPastSixteenBits", Window(0, 0, 1000, 1000), {-1000, 0, 1000, 1000},
+                    Ends{0, 500, 1000, 1000}},
         SegmentCase{"OnePointWindow", Window(50, 50, 50, 50), {0, 0, 100, 100}, Ends{50, 50, 50, 50}},
         SegmentCase{"OnePointWindowMissed", Window(50, 50, 50, 50), {0, 0, 100, 90}, kHidden},
         SegmentCase{"InvertedWindow", Window(60, 60, 40, 40), {0, 0, 100, 100}, kHidden},
