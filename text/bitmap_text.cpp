@@ -4,9 +4,11 @@
 #include "display/line_engine.hpp"
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
+#include "foundation/arith16.hpp"
 #include "text/banner_texts.hpp"
 #include "text/character_codes.hpp"
 #include "text/font8x8.hpp"
+#include "view/coordinates.hpp"
 
 namespace vegadrv {
 namespace {
@@ -74,13 +76,13 @@ void RenderBitmapText(Driver& d, const TextSource& text) {
         y - (kCellHeight - 1) < d.state.windowMinY)
         return;
 
-    int screenX = x - d.state.windowMinX + d.state.viewOriginX;
-    const int16_t screenY = static_cast<int16_t>(y - d.state.windowMinY + d.state.viewOriginY);
+    int32_t screenX = x - d.state.windowMinX + d.state.viewOriginX;
+    const int16_t screenY = Wrap16(y - d.state.windowMinY + d.state.viewOriginY);
     int32_t worldX = x;
     for (uint16_t i = 1; i <= n; ++i, worldX += kCellWidth, screenX += kCellWidth) {
         if (worldX < d.state.windowMinX) continue;
         if (worldX + kCellWidth > d.state.windowMaxX) break;
-        DrawGlyph8x8(d, text.at(d, i), static_cast<int16_t>(screenX), screenY);
+        DrawGlyph8x8(d, text.at(d, i), Wrap16(screenX), screenY);
     }
 }
 
@@ -106,8 +108,7 @@ void DrawPTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y) {
 }
 
 void DrawPTextRelFrom(Driver& d, const TextSource& text, int16_t dx, int16_t dy) {
-    d.state.currentX = static_cast<int16_t>(d.state.currentX + dx);
-    d.state.currentY = static_cast<int16_t>(d.state.currentY + dy);
+    MoveCurrentBy(d.state, dx, dy);
     RenderBitmapText(d, text);
 }
 
@@ -135,8 +136,7 @@ void DrawText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y) {
 }
 
 void DrawTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy) {
-    d.state.currentX = static_cast<int16_t>(d.state.currentX + dx);
-    d.state.currentY = static_cast<int16_t>(d.state.currentY + dy);
+    MoveCurrentBy(d.state, dx, dy);
     DrawTextHere(d, limit, text);
 }
 
@@ -148,7 +148,7 @@ void ShowBanner(Driver& d) {
             const uint8_t g = static_cast<uint8_t>(*p) & kGlyphBits;
             if (g == 0) break;
             if (g >= kFirstBitmapCode) DrawGlyph8x8(d, g, x, kBannerRow);
-            x = static_cast<int16_t>(x + kCellWidth);
+            x = Wrap16(x + kCellWidth);
         }
     }
 }

@@ -1,17 +1,17 @@
 #include "text/stroke_text.hpp"
 
+#include "foundation/arith16.hpp"
 #include "primitives/lines.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/character_codes.hpp"
 #include "text/stroke_font.hpp"
+#include "view/coordinates.hpp"
 
 namespace vegadrv {
 namespace {
 
 constexpr uint8_t kMarkerByte = 0xFF;
 constexpr uint8_t kLastBlankCode = 32;
-
-int16_t Wrap(int v) { return static_cast<int16_t>(v); }
 
 bool IsSymbolMarker(Driver& d, const TextSource& text) {
     return text.length(d) == 0 && text.at(d, 1) == kMarkerByte;
@@ -24,34 +24,29 @@ bool UsesBitmapFont(Driver& d, const TextSource& text, int16_t size) {
     return !(text.length(d) == 1 && text.at(d, 1) <= kLastBlankCode);
 }
 
-void MovePen(Driver& d, int16_t dx, int16_t dy) {
-    d.state.currentX = Wrap(d.state.currentX + dx);
-    d.state.currentY = Wrap(d.state.currentY + dy);
-}
-
 }  // namespace
 
 void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
     const int16_t startX = d.state.currentX, startY = d.state.currentY;
     const uint8_t n = text.length(d);
     if (n != 0 && size != 0) {
-        const int16_t s = size < 0 ? Wrap(-size) : size;
+        const int16_t s = size < 0 ? Wrap16(-size) : size;
         int16_t stepX = 0, stepY = 0;
         if (size < 0) {
             // A column: each character's advance is taken back and the next
             // one starts 10 units lower. Start one step early so that the
             // first step brings the first character to the start.
-            stepX = Wrap(-8 * s);
-            stepY = Wrap(10 * s);
-            MovePen(d, Wrap(-stepX), Wrap(-stepY));
+            stepX = Wrap16(int32_t{-8} * s);
+            stepY = Wrap16(int32_t{10} * s);
+            MoveCurrentBy(d.state, Wrap16(-stepX), Wrap16(-stepY));
         }
         for (uint16_t i = 1; i <= n; ++i) {
-            MovePen(d, stepX, stepY);
+            MoveCurrentBy(d.state, stepX, stepY);
             const uint8_t code = text.at(d, i);
             if (code & kOverbarCode) {
                 const int16_t penX = d.state.currentX, penY = d.state.currentY;
-                d.state.currentY = Wrap(penY - 8 * s);
-                DrawLineRel(d, Wrap(8 * s), 0);
+                d.state.currentY = Wrap16(penY - int32_t{8} * s);
+                DrawLineRel(d, Wrap16(int32_t{8} * s), 0);
                 d.state.currentX = penX;
                 d.state.currentY = penY;
             }
@@ -62,9 +57,9 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
                 if (g < kStrokeSymbolCodes) list = StrokeFont.symbolIndex[g];
             }
             for (const uint16_t* w = &StrokeFont.words[list]; *w != 0; ++w) {
-                const int16_t dx = Wrap(StrokeDx(*w) * s), dy = Wrap(StrokeDy(*w) * s);
+                const int16_t dx = Wrap16(int32_t{StrokeDx(*w)} * s), dy = Wrap16(int32_t{StrokeDy(*w)} * s);
                 if (StrokePenDown(*w)) DrawLineRel(d, dx, dy);
-                else MovePen(d, dx, dy);
+                else MoveCurrentBy(d.state, dx, dy);
             }
         }
     }
@@ -99,7 +94,7 @@ void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t 
         d.state.symbolPending = 0;
         return;
     }
-    MovePen(d, dx, dy);
+    MoveCurrentBy(d.state, dx, dy);
     RenderStrokeText(d, source, size);
 }
 
@@ -120,7 +115,7 @@ void DrawStrokeText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y,
 }
 
 void DrawStrokeTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy, int16_t size) {
-    MovePen(d, dx, dy);
+    MoveCurrentBy(d.state, dx, dy);
     DrawStrokeTextHere(d, limit, text, size);
 }
 

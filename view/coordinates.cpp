@@ -53,9 +53,6 @@ void MoveTo(Driver& d, int16_t x, int16_t y) {
     d.state.currentY = y;
 }
 
-void MoveRel(Driver& d, int16_t dx, int16_t dy) {
-    d.state.currentX = static_cast<int16_t>(d.state.currentX + dx);
-    d.state.currentY = static_cast<int16_t>(d.state.currentY + dy);
-}
+void MoveRel(Driver& d, int16_t dx, int16_t dy) { MoveCurrentBy(d.state, dx, dy); }
 
 }  // namespace vegadrv

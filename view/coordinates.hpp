@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include "foundation/arith16.hpp"
 #include "foundation/driver.hpp"
 
 namespace vegadrv {
@@ -39,10 +40,17 @@ inline int16_t ScreenOffset(Driver& d, int16_t relative) {
 }
 
 inline ScreenPoint MapToScreen(Driver& d, int16_t x, int16_t y) {
-    const int16_t relX = static_cast<int16_t>(x - d.state.windowMinX);
-    const int16_t relY = static_cast<int16_t>(y - d.state.windowMinY);
-    return ScreenPoint{static_cast<int16_t>(d.state.viewOriginX + ScreenOffset(d, relX)),
-                       static_cast<int16_t>(d.state.viewOriginY + ScreenOffset(d, relY))};
+    const int16_t relX = Wrap16(x - d.state.windowMinX);
+    const int16_t relY = Wrap16(y - d.state.windowMinY);
+    return ScreenPoint{Wrap16(d.state.viewOriginX + ScreenOffset(d, relX)),
+                       Wrap16(d.state.viewOriginY + ScreenOffset(d, relY))};
+}
+
+// Moves the current position by a displacement, each sum wrapping to 16 bits:
+// the one way every relative entry moves it.
+inline void MoveCurrentBy(DriverState& s, int16_t dx, int16_t dy) {
+    s.currentX = Wrap16(s.currentX + dx);
+    s.currentY = Wrap16(s.currentY + dy);
 }
 
 }  // namespace vegadrv
