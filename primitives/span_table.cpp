@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "foundation/arith16.hpp"
+
 namespace vegadrv {
 
 namespace {
@@ -11,7 +13,7 @@ inline int Abs(int v) { return v < 0 ? -v : v; }
 }  // namespace
 
 int16_t LastFillableRow(const DriverState& s) {
-    const int16_t shown = static_cast<int16_t>(s.windowMinY + (s.screenMaxY - s.viewOriginY));
+    const int16_t shown = Wrap16(s.windowMinY + (s.screenMaxY - s.viewOriginY));
     return shown < s.windowMaxY ? shown : s.windowMaxY;
 }
 

@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "foundation/arith16.hpp"
 #include "foundation/driver.hpp"
 
 namespace vegadrv {
@@ -36,7 +37,7 @@ public:
     explicit SpanTable(Driver& d);
 
     uint16_t rows() const { return rows_; }
-    int16_t worldRow(uint16_t i) const { return static_cast<int16_t>(firstRow_ + i); }
+    int16_t worldRow(uint16_t i) const { return Wrap16(firstRow_ + i); }
 
     // Lowers the minimum to x and, as a separate test, raises the maximum to
     // x, for a row that lies in the table; a point on any other row is

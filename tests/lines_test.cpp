@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing_fixture.hpp"
+#include "primitives/clip.hpp"
 #include "primitives/lines.hpp"
 
 namespace vegadrv::testing {
@@ -91,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Window0To100, DrawsExactly,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineClipTest, OutcodesKeepTheirBitOrder) {
-    EXPECT_EQ(Outcode(d(), 0, 0), 0);
-    EXPECT_EQ(Outcode(d(), 100, 100), 0);
-    EXPECT_EQ(Outcode(d(), -1, 101), 8 | 1);
-    EXPECT_EQ(Outcode(d(), 101, -1), 4 | 2);
+    EXPECT_EQ(Outcode(d().state, 0, 0), 0);
+    EXPECT_EQ(Outcode(d().state, 100, 100), 0);
+    EXPECT_EQ(Outcode(d().state, -1, 101), 8 | 1);
+    EXPECT_EQ(Outcode(d().state, 101, -1), 4 | 2);
 }
 
 TEST_F(LineClipTest, ALineWhoseExtentPassesSixteenBitsFinishes) {
