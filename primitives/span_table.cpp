@@ -13,14 +13,22 @@ inline int Abs(int v) { return v < 0 ? -v : v; }
 }  // namespace
 
 int16_t LastFillableRow(const DriverState& s) {
-    const int16_t shown = Wrap16(s.windowMinY + (s.screenMaxY - s.viewOriginY));
-    return shown < s.windowMaxY ? shown : s.windowMaxY;
+    if (s.zoomFactor <= 1) {
+        const int16_t shown = Wrap16(s.windowMinY + (s.screenMaxY - s.viewOriginY));
+        return shown < s.windowMaxY ? shown : s.windowMaxY;
+    }
+    // Every world row of the last screen row; past 16 bits it lies beyond
+    // any window.
+    const int32_t shown = s.windowMinY + (int32_t{s.screenMaxY} - s.viewOriginY + 1) * s.zoomFactor - 1;
+    return shown < s.windowMaxY ? Wrap16(shown) : s.windowMaxY;
 }
 
-SpanTable::SpanTable(Driver& d) : d_(d), firstRow_(d.state.windowMinY), rows_(0) {
+SpanTable::SpanTable(Driver& d)
+    : d_(d), firstRow_(d.state.windowMinY), zoom_(d.state.zoomFactor == 0 ? 1 : d.state.zoomFactor), rows_(0) {
     if (d.state.workBufferPtr.segment == 0) return;
-    const int32_t count = int32_t{LastFillableRow(d.state)} - firstRow_ + 1;
-    if (count <= 0) return;
+    const int32_t last = LastFillableRow(d.state);
+    if (last < firstRow_) return;
+    const int32_t count = (last - firstRow_) / zoom_ + 1;
     rows_ = count > kMostRows ? kMostRows : static_cast<uint16_t>(count);
     const uint16_t emptyMin = static_cast<uint16_t>(d.state.windowMaxX + 2);
     const uint16_t emptyMax = static_cast<uint16_t>(d.state.windowMinX - 2);
@@ -31,8 +39,10 @@ SpanTable::SpanTable(Driver& d) : d_(d), firstRow_(d.state.windowMinY), rows_(0)
 }
 
 void SpanTable::record(int16_t x, int16_t y) {
-    const int32_t i = int32_t{y} - firstRow_;
-    if (i < 0 || i >= rows_) return;
+    const int32_t relative = int32_t{y} - firstRow_;
+    if (relative < 0) return;
+    const int32_t i = relative / zoom_;
+    if (i >= rows_) return;
     const FarPtr at = entry(static_cast<uint16_t>(i));
     if (x < static_cast<int16_t>(d_.io.readWord(at))) d_.io.writeWord(at, static_cast<uint16_t>(x));
     if (x > static_cast<int16_t>(d_.io.readWord(at + 2))) d_.io.writeWord(at + 2, static_cast<uint16_t>(x));

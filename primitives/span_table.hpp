@@ -1,9 +1,16 @@
 #pragma once
 // The SpanTable: one (minimum X, maximum X) pair of signed world values per
-// world row, from windowMinY down to the last fillable row, kept at the start
-// of the WorkBuffer (entry i at byte 4i, row windowMinY + i). Filled figures
+// screen row of the window, from windowMinY down to the last fillable row,
+// kept at the start of the WorkBuffer (entry i at byte 4i). Filled figures
 // record the points of their outline into it and then draw each row that
 // received points as one span.
+//
+// At zoom 1 entry i is world row windowMinY + i. At zoom z one screen row
+// shows z world rows, and entry i gathers all of them: world rows
+// windowMinY + z*i to windowMinY + z*i + z - 1, the rows that the coordinate
+// model maps to screen row viewOriginY + i. So a figure covers its whole area
+// at every zoom, the table never has more entries than the screen has rows
+// below the view origin, and it stays within the WorkBuffer's lower half.
 //
 // An empty row holds windowMaxX + 2 and windowMinX - 2, so a row whose
 // minimum exceeds its maximum has received nothing. The table is built afresh
@@ -22,8 +29,8 @@ struct SpanRow {
     constexpr bool empty() const { return minX > maxX; }
 };
 
-// The world row shown on the screen's last row at zoom 1, or windowMaxY if
-// that comes first.
+// The last world row shown on the screen's last row, or windowMaxY if that
+// comes first. At zoom 1, windowMinY + (screenMaxY - viewOriginY) in 16 bits.
 int16_t LastFillableRow(const DriverState& s);
 
 class SpanTable {
@@ -37,7 +44,8 @@ public:
     explicit SpanTable(Driver& d);
 
     uint16_t rows() const { return rows_; }
-    int16_t worldRow(uint16_t i) const { return Wrap16(firstRow_ + i); }
+    // The first world row of entry i; it lies on screen row viewOriginY + i.
+    int16_t worldRow(uint16_t i) const { return Wrap16(firstRow_ + int32_t{zoom_} * i); }
 
     // Lowers the minimum to x and, as a separate test, raises the maximum to
     // x, for a row that lies in the table; a point on any other row is
@@ -57,6 +65,7 @@ private:
 
     Driver& d_;
     int16_t firstRow_;
+    uint16_t zoom_;
     uint16_t rows_;
 };
 

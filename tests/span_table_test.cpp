@@ -51,6 +51,25 @@ TEST_F(SpanTableTest, RecordingLowersTheMinimumAndRaisesTheMaximumApart) {
     EXPECT_EQ(filled(t), (std::vector<std::tuple<int, int, int>>{{5, 30, 60}, {6, 102, 102}, {7, -2, -2}}));
 }
 
+TEST_F(SpanTableTest, AtZoomTwoAnEntryGathersTheWorldRowsOfOneScreenRow) {
+    window(0, 10, 3000, 3000);
+    d().state.zoomFactor = 2;  // the table's rows do not depend on the ScaleTable
+    origin(0, 700);           // screen rows 700..767: world rows 10..145
+    EXPECT_EQ(LastFillableRow(d().state), 145);
+    SpanTable t(d());
+    ASSERT_EQ(t.rows(), 68);
+    EXPECT_EQ(t.worldRow(67), 144);
+    t.record(5, 144);
+    t.record(9, 145);
+    t.record(7, 146);  // past the last fillable row
+    EXPECT_EQ(filled(t), (std::vector<std::tuple<int, int, int>>{{144, 5, 9}}));
+    window(0, 10, 3000, 10);
+    origin(0, 767);
+    EXPECT_EQ(SpanTable(d()).rows(), 1);
+    window(0, 10, 3000, 9);
+    EXPECT_EQ(SpanTable(d()).rows(), 0);
+}
+
 TEST_F(SpanTableTest, NoRowsWithoutAWorkBufferOrBelowTheScreen) {
     window(0, 0, 100, 50);
     origin(0, 768);  // the window's top row lies below the screen
