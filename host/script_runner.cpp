@@ -88,8 +88,14 @@ void ScriptRunner::applyDosLargest() {
     dosLargest_.reset();
     // What an earlier @dos-largest held back is free again, so that each one
     // sets the largest block to its own size.
-    session_.machine().dos.releaseReserved();
-    if (!session_.machine().dos.makeLargestFree(pending.paragraphs))
+    bool made = false;
+    try {
+        session_.machine().dos.releaseReserved();
+        made = session_.machine().dos.makeLargestFree(pending.paragraphs);
+    } catch (const machine::DosArenaDamaged& e) {
+        throw RunFailure(pending.where, std::string("@dos-largest: ") + e.what(), kExitRunFailed);
+    }
+    if (!made)
         throw RunFailure(pending.where,
                          "@dos-largest: no free DOS block reaches " + std::to_string(pending.paragraphs) +
                              " paragraphs",

@@ -14,7 +14,8 @@
 //
 // Graphics controller: 03h function select (bits 3-4: replace, AND, OR, XOR;
 // the rotate count is not emulated), 04h read map select, 05h graphics mode
-// (write mode 0 and 1; writes in modes 2 and 3 store nothing; read mode 0),
+// (write mode 0 and 1; writes in modes 2 and 3 store nothing and count as
+// checker faults; read mode 0),
 // 08h bit mask. Set/reset is not emulated.
 //
 // Every window read loads the four latches. A write-mode-0 write whose result
@@ -148,6 +149,9 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
         }
         result = (result & bitMaskBits_) | (latches & ~bitMaskBits_);
     } else {
+        // Write modes 2 and 3 are not emulated: the write stores nothing and
+        // counts as a fault, so a driver that selects them cannot pass unseen.
+        ++counters.checkerFaults;
         return;
     }
     uint32_t& cell = vram_[writeBase_ + offset];
