@@ -31,12 +31,12 @@ std::string Hex4(uint16_t v) {
 ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out) : session_(session), out_(out) {}
 
 ScriptRunner::~ScriptRunner() {
-    if (session_.machine().adapter.trace == &trace_) session_.machine().adapter.trace = nullptr;
+    if (trace_ && session_.machine().adapter.trace == &*trace_) session_.machine().adapter.trace = nullptr;
 }
 
 void ScriptRunner::traceTo(std::ostream& trace) {
-    traceOut_ = &trace;
-    session_.machine().adapter.trace = &trace_;
+    trace_.emplace(trace);
+    session_.machine().adapter.trace = &*trace_;
 }
 
 void ScriptRunner::run(const Script& script) {
@@ -56,10 +56,6 @@ void ScriptRunner::flush() {
     if (consolePrinted_ < console.size()) {
         out_ << console.substr(consolePrinted_);
         consolePrinted_ = console.size();
-    }
-    if (traceOut_) {
-        WriteBusOps(*traceOut_, trace_);
-        trace_.clear();
     }
 }
 

@@ -30,4 +30,12 @@ struct BusOp {
     uint16_t address;
 };
 
+// Where the adapter sends its bus trace, when one is attached.
+struct BusTraceSink {
+    virtual void record(const BusOp& op) = 0;
+
+protected:
+    ~BusTraceSink() = default;
+};
+
 }  // namespace vegadrv::machine

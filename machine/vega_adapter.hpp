@@ -26,9 +26,6 @@
 
 #include <stdint.h>
 
-#include <memory>
-#include <vector>
-
 #include "machine/bus_counters.hpp"
 
 namespace vegadrv::machine {
@@ -44,6 +41,9 @@ public:
     static constexpr uint8_t kBankRegister = 0xF6;
 
     VegaAdapter();
+    ~VegaAdapter();
+    VegaAdapter(const VegaAdapter&) = delete;
+    VegaAdapter& operator=(const VegaAdapter&) = delete;
 
     // Ports 3C4h/3C5h and 3CEh/3CFh; other ports read FFh and ignore writes.
     void portWrite(uint16_t port, uint8_t value);
@@ -80,21 +80,21 @@ public:
 
     BusCounters counters;
     void resetCounters() { counters = BusCounters{}; }
-    // When set, every bus operation is appended in order.
-    std::vector<BusOp>* trace = nullptr;
+    // When set, every bus operation goes to it, in order.
+    BusTraceSink* trace = nullptr;
 
 private:
     void writeSequencer(uint8_t index, uint8_t value);
     void recalculate();
     // Out of line, so that the window fast path stays small.
-    [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
-        trace->push_back(BusOp{kind, value, bank, address});
-    }
+    [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
 
     // Video memory as one 32-bit cell per address: byte k of a cell is the
     // byte of plane k. A read loads all four latches at once and a write
-    // combines all four planes with word operations.
-    std::unique_ptr<uint32_t[]> vram_;
+    // combines all four planes with word operations. Allocated and freed in
+    // vega_adapter.cpp, so that this header needs no library header: the
+    // driver core sees it through the platform seam.
+    uint32_t* vram_;
     uint8_t seq_[256] = {};
     uint8_t gc_[256] = {};
     uint8_t seqIndex_ = 0, gcIndex_ = 0;

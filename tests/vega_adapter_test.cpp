@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/bus_op_log.hpp"
 #include "machine/machine.hpp"
 #include "machine/vega_adapter.hpp"
 
@@ -177,7 +178,7 @@ TEST_F(AdapterTest, WriteModesTwoAndThreeStoreNothingAndCountAFaultEachWrite) {
 }
 
 TEST_F(AdapterTest, CountsPortAccessesPerRegisterAndWindowTraffic) {
-    std::vector<BusOp> trace;
+    BusOpLog trace;
     a.trace = &trace;
     gc(0x03, 0x10);
     seq(0x02, 0x0F);
@@ -202,7 +203,7 @@ TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
     Machine m;
     m.adapter.setPlaneByte(0, 0, 0x1000, 0x34);
     m.adapter.setPlaneByte(0, 0, 0x1001, 0x12);
-    std::vector<BusOp> trace;
+    BusOpLog trace;
     m.adapter.trace = &trace;
     EXPECT_EQ(m.readWord(FarPtr{0x1000, 0xA000}), 0x1234);
     m.writeWord(FarPtr{0x2000, 0xA000}, 0xBEEF);
