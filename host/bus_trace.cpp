@@ -23,8 +23,4 @@ void WriteBusOp(std::ostream& out, const machine::BusOp& op) {
     out << line;
 }
 
-void WriteBusOps(std::ostream& out, const std::vector<machine::BusOp>& ops) {
-    for (const machine::BusOp& op : ops) WriteBusOp(out, op);
-}
-
 }  // namespace vegadrv::host

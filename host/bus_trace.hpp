@@ -6,13 +6,21 @@
 //   window-write 1:8000 FF
 
 #include <ostream>
-#include <vector>
 
 #include "machine/bus_counters.hpp"
 
 namespace vegadrv::host {
 
 void WriteBusOp(std::ostream& out, const machine::BusOp& op);
-void WriteBusOps(std::ostream& out, const std::vector<machine::BusOp>& ops);
+
+// A trace sink that writes each operation as it happens.
+class BusTraceWriter final : public machine::BusTraceSink {
+public:
+    explicit BusTraceWriter(std::ostream& out) : out_(out) {}
+    void record(const machine::BusOp& op) override { WriteBusOp(out_, op); }
+
+private:
+    std::ostream& out_;
+};
 
 }  // namespace vegadrv::host

@@ -26,12 +26,12 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out) : session_(session), out_(out) {}
 
 ScriptRunner::~ScriptRunner() {
-    if (session_.machine().adapter.trace == &trace_) session_.machine().adapter.trace = nullptr;
+    if (trace_ && session_.machine().adapter.trace == &*trace_) session_.machine().adapter.trace = nullptr;
 }
 
 void ScriptRunner::traceTo(std::ostream& trace) {
-    traceOut_ = &trace;
-    session_.machine().adapter.trace = &trace_;
+    trace_.emplace(trace);
+    session_.machine().adapter.trace = &*trace_;
 }
 
 void ScriptRunner::run(const Script& script) {
@@ -51,10 +51,6 @@ void ScriptRunner::flush() {
     if (consolePrinted_ < console.size()) {
         out_ << console.substr(consolePrinted_);
         consolePrinted_ = console.size();
-    }
-    if (traceOut_) {
-        WriteBusOps(*traceOut_, trace_);
-        trace_.clear();
     }
 }
 
@@ -83,8 +79,14 @@ void ScriptRunner::applyDosLargest() {
     dosLargest_.reset();
     // What an earlier @dos-largest held back is free again, so that each one
     // sets the largest block to its own size.
-    session_.machine().dos.releaseReserved();
-    if (!session_.machine().dos.makeLargestFree(pending.paragraphs))
+    bool made = false;
+    try {
+        session_.machine().dos.releaseReserved();
+        made = session_.machine().dos.makeLargestFree(pending.paragraphs);
+    } catch (const machine::DosArenaDamaged& e) {
+        throw RunFailure(pending.where, std::string("@dos-largest: ") + e.what(), kExitRunFailed);
+    }
+    if (!made)
         throw RunFailure(pending.where,
                          "@dos-largest: no free DOS block reaches " + std::to_string(pending.paragraphs) +
                              " paragraphs",

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/bus_trace.hpp"
 #include "host/host_session.hpp"
 #include "host/script.hpp"
-#include "machine/bus_counters.hpp"
 
 namespace vegadrv::host {
 
@@ -54,8 +54,7 @@ private:
 
     HostSession& session_;
     std::ostream& out_;
-    std::ostream* traceOut_ = nullptr;
-    std::vector<machine::BusOp> trace_;
+    std::optional<BusTraceWriter> trace_;
     size_t consolePrinted_ = 0;
     FarPtr arena_{0, 0};
     size_t arenaBytes_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // What the adapter counts: every port access (attributed to the register that
 // the index port selects), bank-register writes, window reads and writes, and
-// the read-before-write checker's faults.
+// the checker's faults: latch-dependent writes without a read of their byte,
+// and writes in a write mode that the adapter does not emulate (2 and 3).
 
 #include <stdint.h>
 
@@ -27,6 +28,14 @@ struct BusOp {
     uint8_t value;
     uint8_t bank;
     uint16_t address;
+};
+
+// Where the adapter sends its bus trace, when one is attached.
+struct BusTraceSink {
+    virtual void record(const BusOp& op) = 0;
+
+protected:
+    ~BusTraceSink() = default;
 };
 
 }  // namespace vegadrv::machine

@@ -1,6 +1,6 @@
 #include "machine/dos_memory.hpp"
 
-#include <stdexcept>
+#include <cstdio>
 
 #include "platform/service_registers.hpp"
 
@@ -13,7 +13,7 @@ uint32_t linearOf(uint16_t segment, uint16_t offset) { return (uint32_t{segment}
 }  // namespace
 
 DosMemory::DosMemory(Memory& memory, uint16_t firstHeader, uint16_t paragraphs)
-    : memory_(memory), first_(firstHeader) {
+    : memory_(memory), first_(firstHeader), end_(uint32_t{firstHeader} + paragraphs) {
     if (paragraphs < 1) throw std::invalid_argument("DOS arena needs at least one paragraph");
     writeHeader(first_, kLast, 0, static_cast<uint16_t>(paragraphs - 1));
 }
@@ -23,6 +23,33 @@ DosMemory::Header DosMemory::header(uint16_t at) const {
     return Header{at, memory_.read(a),
                   static_cast<uint16_t>(memory_.read(a + 1) | memory_.read(a + 2) << 8),
                   static_cast<uint16_t>(memory_.read(a + 3) | memory_.read(a + 4) << 8)};
+}
+
+std::string DosMemory::damage() const {
+    // Each block lies above the one before it, so a walk that stays inside the
+    // arena ends; a size that would wrap the segment or loop back runs past
+    // the end instead.
+    for (uint32_t at = first_;;) {
+        const Header h = header(static_cast<uint16_t>(at));
+        const uint32_t next = at + 1 + h.size;
+        char what[96];
+        if (h.type != kMiddle && h.type != kLast) {
+            std::snprintf(what, sizeof what, "header at %04X has type %02Xh, neither 'M' nor 'Z'", h.at, h.type);
+            return what;
+        }
+        if (next > end_ || (h.type == kMiddle && next == end_)) {
+            std::snprintf(what, sizeof what, "block at %04X (%04Xh paragraphs) runs past the arena's end at %04X",
+                          h.at + 1, h.size, static_cast<unsigned>(end_));
+            return what;
+        }
+        if (h.type == kLast) return {};
+        at = next;
+    }
+}
+
+void DosMemory::requireSound() const {
+    const std::string what = damage();
+    if (!what.empty()) throw DosArenaDamaged("DOS memory control blocks destroyed: " + what);
 }
 
 void DosMemory::writeHeader(uint16_t at, uint8_t type, uint16_t ownerSegment, uint16_t size) {
@@ -56,6 +83,7 @@ void DosMemory::split(const Header& h, uint16_t n, uint16_t restOwner) {
 }
 
 std::vector<DosBlock> DosMemory::blocks() {
+    requireSound();
     std::vector<DosBlock> out;
     for (Header h = header(first_);; h = header(static_cast<uint16_t>(h.at + 1 + h.size))) {
         out.push_back(DosBlock{static_cast<uint16_t>(h.at + 1), h.size, h.owner});
@@ -73,6 +101,7 @@ bool DosMemory::findHeader(uint16_t at) {
 bool DosMemory::isBlock(uint16_t segment) { return findHeader(static_cast<uint16_t>(segment - 1)); }
 
 uint16_t DosMemory::largestFree() {
+    requireSound();
     mergeFree();
     uint16_t largest = 0;
     for (const DosBlock& b : blocks())
@@ -81,6 +110,7 @@ uint16_t DosMemory::largestFree() {
 }
 
 DosMemory::Result DosMemory::allocate(uint16_t paragraphs) {
+    if (!damage().empty()) return Result{false, services::kDosErrorArenaDestroyed, 0};
     mergeFree();
     for (Header h = header(first_);; h = header(static_cast<uint16_t>(h.at + 1 + h.size))) {
         if (h.owner == 0 && h.size >= paragraphs) {
@@ -102,6 +132,7 @@ DosMemory::Result DosMemory::allocate(uint16_t paragraphs) {
 }
 
 DosMemory::Result DosMemory::release(uint16_t segment) {
+    if (!damage().empty()) return Result{false, services::kDosErrorArenaDestroyed, 0};
     const uint16_t at = static_cast<uint16_t>(segment - 1);
     if (!findHeader(at)) return Result{false, services::kDosErrorBadBlock, 0};
     const Header h = header(at);
@@ -110,6 +141,7 @@ DosMemory::Result DosMemory::release(uint16_t segment) {
 }
 
 DosMemory::Result DosMemory::resize(uint16_t segment, uint16_t paragraphs) {
+    if (!damage().empty()) return Result{false, services::kDosErrorArenaDestroyed, 0};
     const uint16_t at = static_cast<uint16_t>(segment - 1);
     // Merge first: a free block that has been merged into the one before it
     // is no longer a block.
@@ -151,6 +183,7 @@ bool DosMemory::makeLargestFree(uint16_t n) {
 }
 
 void DosMemory::releaseReserved() {
+    requireSound();
     for (Header h = header(first_);; h = header(static_cast<uint16_t>(h.at + 1 + h.size))) {
         if (h.owner == kReservedOwner) writeHeader(h.at, h.type, 0, h.size);
         if (h.type != kMiddle) break;

@@ -10,7 +10,7 @@ Machine::Machine(MachineConfig config)
     : dos(memory, config.arenaStart, config.arenaParagraphs), bios(adapter) {}
 
 void Machine::interrupt(uint8_t number, Registers& r) {
-    interrupts.push_back(InterruptCall{number, r});
+    interrupts.record(InterruptCall{number, r});
     if (number == s::kDosInterrupt) dosCall(r);
     if (number == s::kVideoInterrupt) videoCall(r);
 }

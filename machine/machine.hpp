@@ -7,9 +7,9 @@
 #include <stdint.h>
 
 #include <string>
-#include <vector>
 
 #include "machine/dos_memory.hpp"
+#include "machine/interrupt_log.hpp"
 #include "machine/memory.hpp"
 #include "machine/registers.hpp"
 #include "machine/vega_adapter.hpp"
@@ -23,11 +23,6 @@ struct MachineConfig {
     uint16_t arenaParagraphs = 0x9F00;  // up to A000h: 636 KB of conventional memory
 };
 
-struct InterruptCall {
-    uint8_t number;
-    Registers in;
-};
-
 class Machine {
 public:
     explicit Machine(MachineConfig config = {});
@@ -39,7 +34,7 @@ public:
     DosMemory dos;
     VideoBios bios;
     std::string console;                  // what DOS function 09h printed
-    std::vector<InterruptCall> interrupts;  // every service call, in order
+    InterruptLog interrupts;                // the recent service calls, in order
 
     // The far-call state: the code segment being executed and the stack.
     uint16_t cs = 0, ss = 0, sp = 0;
@@ -57,8 +52,12 @@ public:
         if (inWindow(a)) return adapter.windowWrite(static_cast<uint16_t>(a - kWindowBase), v);
         memory.write(a, v);
     }
+    // Low byte first, as the CPU does: on the window the order decides the
+    // latches, the counters and the trace.
     uint16_t readWord(FarPtr p) {
-        return static_cast<uint16_t>(readByte(p) | readByte(p + 1) << 8);
+        const uint8_t low = readByte(p);
+        const uint8_t high = readByte(p + 1);
+        return static_cast<uint16_t>(low | high << 8);
     }
     void writeWord(FarPtr p, uint16_t v) {
         writeByte(p, static_cast<uint8_t>(v));

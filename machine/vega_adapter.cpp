@@ -8,6 +8,12 @@ VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize]()) {
     recalculate();
 }
 
+VegaAdapter::~VegaAdapter() { delete[] vram_; }
+
+void VegaAdapter::record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
+    trace->record(BusOp{kind, value, bank, address});
+}
+
 void VegaAdapter::recalculate() {
     const uint8_t bank = seq_[kBankRegister];
     writeBase_ = (bank & 1u) * kBankSize;

@@ -14,7 +14,8 @@
 //
 // Graphics controller: 03h function select (bits 3-4: replace, AND, OR, XOR;
 // the rotate count is not emulated), 04h read map select, 05h graphics mode
-// (write mode 0 and 1; writes in modes 2 and 3 store nothing; read mode 0),
+// (write mode 0 and 1; writes in modes 2 and 3 store nothing and count as
+// checker faults; read mode 0),
 // 08h bit mask. Set/reset is not emulated.
 //
 // Every window read loads the four latches. A write-mode-0 write whose result
@@ -24,9 +25,6 @@
 // FFh, or an empty map mask) never faults.
 
 #include <stdint.h>
-
-#include <memory>
-#include <vector>
 
 #include "machine/bus_counters.hpp"
 
@@ -43,6 +41,9 @@ public:
     static constexpr uint8_t kBankRegister = 0xF6;
 
     VegaAdapter();
+    ~VegaAdapter();
+    VegaAdapter(const VegaAdapter&) = delete;
+    VegaAdapter& operator=(const VegaAdapter&) = delete;
 
     // Ports 3C4h/3C5h and 3CEh/3CFh; other ports read FFh and ignore writes.
     void portWrite(uint16_t port, uint8_t value);
@@ -79,21 +80,21 @@ public:
 
     BusCounters counters;
     void resetCounters() { counters = BusCounters{}; }
-    // When set, every bus operation is appended in order.
-    std::vector<BusOp>* trace = nullptr;
+    // When set, every bus operation goes to it, in order.
+    BusTraceSink* trace = nullptr;
 
 private:
     void writeSequencer(uint8_t index, uint8_t value);
     void recalculate();
     // Out of line, so that the window fast path stays small.
-    [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
-        trace->push_back(BusOp{kind, value, bank, address});
-    }
+    [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
 
     // Video memory as one 32-bit cell per address: byte k of a cell is the
     // byte of plane k. A read loads all four latches at once and a write
-    // combines all four planes with word operations.
-    std::unique_ptr<uint32_t[]> vram_;
+    // combines all four planes with word operations. Allocated and freed in
+    // vega_adapter.cpp, so that this header needs no library header: the
+    // driver core sees it through the platform seam.
+    uint32_t* vram_;
     uint8_t seq_[256] = {};
     uint8_t gc_[256] = {};
     uint8_t seqIndex_ = 0, gcIndex_ = 0;
@@ -148,6 +149,9 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
         }
         result = (result & bitMaskBits_) | (latches & ~bitMaskBits_);
     } else {
+        // Write modes 2 and 3 are not emulated: the write stores nothing and
+        // counts as a fault, so a driver that selects them cannot pass unseen.
+        ++counters.checkerFaults;
         return;
     }
     uint32_t& cell = vram_[writeBase_ + offset];

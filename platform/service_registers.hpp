@@ -4,7 +4,8 @@
 // conventions; the emulated PC implements them. Nothing outside platform/ and
 // machine/ sees a register.
 //
-// DOS, interrupt 21h (carry set on failure, AX then holds the error code):
+// DOS, interrupt 21h (carry set on failure, AX then holds the error code; 7 for
+// any of 48h, 49h, 4Ah when the chain of memory control blocks is damaged):
 //   48h allocate  in: AH=48h BX=paragraphs   out: AX=segment | CF AX=error BX=largest free
 //   49h release   in: AH=49h ES=segment      out: CF AX=error (9: not a block)
 //   4Ah resize    in: AH=4Ah ES=segment BX=paragraphs
@@ -40,6 +41,7 @@ inline constexpr uint16_t kBiosAdapterSetMode = 0x6F05;
 
 inline constexpr uint16_t kAdapterIdentifier = 0x5637;
 
+inline constexpr uint16_t kDosErrorArenaDestroyed = 7;
 inline constexpr uint16_t kDosErrorNoMemory = 8;
 inline constexpr uint16_t kDosErrorBadBlock = 9;
 

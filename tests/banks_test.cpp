@@ -8,6 +8,7 @@
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
 #include "driver_fixture.hpp"
+#include "machine/bus_op_log.hpp"
 
 namespace vegadrv {
 namespace {
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlotTest,
                                            PlotCase{0x00, reg::kFunctionXor, 5}));
 
 TEST_F(BanksTest, SetUpsProgramTheRegistersInTheirOrder) {
-    std::vector<machine::BusOp> trace;
+    machine::BusOpLog trace;
     adapter().trace = &trace;
     auto writes = [&] {
         std::vector<std::pair<uint16_t, uint8_t>> w;  // (index port, index) then data value

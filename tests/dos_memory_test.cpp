@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "machine/machine.hpp"
 #include "platform/service_registers.hpp"
 
@@ -159,6 +163,94 @@ TEST_F(DosArenaTest, InjectedFailureTakesTheNextRequestThatWouldSucceed) {
     EXPECT_EQ(injected.value, 7);
     EXPECT_EQ(injected.largest, kAll);
     EXPECT_EQ(alloc(0x10), kFirst);  // used up
+}
+
+// A chain that has been written over: the services answer error 7 and
+// change nothing, the test helpers throw and name the header.
+struct Damage {
+    const char* name;
+    uint8_t type;       // written into the second block's header
+    uint16_t size;      // and its size
+    const char* names;  // what the error says
+};
+
+class DamagedArenaTest : public DosArenaTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    Registers call(uint16_t ax, uint16_t es, uint16_t bx) {
+        Registers r;
+        r.ax = ax;
+        r.es = es;
+        r.bx = bx;
+        m.interrupt(services::kDosInterrupt, r);
+        return r;
+    }
+    std::vector<uint8_t> arena() {
+        std::vector<uint8_t> bytes;
+        for (uint32_t a = uint32_t{kArena} << 4; a < uint32_t{kArena + 0x1000u} << 4; ++a) bytes.push_back(m.memory.read(a));
+        return bytes;
+    }
+};
+
+TEST_P(DamagedArenaTest, ServicesFailWithErrorSevenAndHelpersThrow) {
+    const Damage d = GetParam();
+    const uint16_t a = alloc(0x10), b = alloc(0x10);
+    alloc(0x10);
+    ASSERT_TRUE(dos.release(a).ok);  // a free block below the damage
+    const uint32_t h = uint32_t{b - 1u} << 4;
+    m.memory.write(h, d.type);
+    m.memory.write(h + 3, static_cast<uint8_t>(d.size));
+    m.memory.write(h + 4, static_cast<uint8_t>(d.size >> 8));
+    const std::vector<uint8_t> before = arena();
+
+    const uint16_t calls[][3] = {{0x4800, 0, 0x08}, {0x4900, b, 0}, {0x4A00, b, 0x08}, {0x4A00, a, 0x20}};
+    for (const auto& c : calls) {
+        const Registers r = call(c[0], c[1], c[2]);
+        EXPECT_TRUE(r.carry) << std::hex << c[0];
+        EXPECT_EQ(r.ax, 7) << std::hex << c[0];
+    }
+    EXPECT_EQ(arena(), before);
+
+    const std::function<void()> helpers[] = {
+        [&] { dos.blocks(); },        [&] { dos.largestFree(); },     [&] { dos.isBlock(a); },
+        [&] { dos.makeLargestFree(1); }, [&] { dos.releaseReserved(); },
+    };
+    for (const auto& helper : helpers) {
+        try {
+            helper();
+            ADD_FAILURE() << "no DosArenaDamaged";
+        } catch (const DosArenaDamaged& e) {
+            EXPECT_NE(std::string(e.what()).find(d.names), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(arena(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, DamagedArenaTest,
+    ::testing::Values(
+        Damage{"WrongType", 'Q', 0x10, "header at 1011 has type 51h"},
+        Damage{"ZeroType", 0x00, 0x10, "header at 1011 has type 00h"},
+        Damage{"PastTheEnd", 'M', 0x1000, "block at 1012 (1000h paragraphs) runs past"},
+        Damage{"LastPastTheEnd", 'Z', 0x0FF0, "block at 1012 (0FF0h paragraphs) runs past"},
+        // 1011h + 1 + FFEEh wraps to 1000h in 16 bits, the first header: a loop.
+        Damage{"LoopsBack", 'M', 0xFFEE, "block at 1012 (FFEEh paragraphs) runs past"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DosArenaTest, InterruptLogKeepsTheRecentCallsAndCountsThemAll) {
+    const size_t calls = InterruptLog::kKept + 10;
+    for (size_t i = 0; i < calls; ++i) {
+        Registers r;
+        r.ax = 0x0F00;
+        r.cx = static_cast<uint16_t>(i);
+        m.interrupt(services::kVideoInterrupt, r);
+    }
+    EXPECT_EQ(m.interrupts.total(), calls);
+    ASSERT_EQ(m.interrupts.size(), InterruptLog::kKept);
+    EXPECT_EQ(m.interrupts.begin()->in.cx, 10);  // the oldest kept
+    EXPECT_EQ(m.interrupts.back().in.cx, static_cast<uint16_t>(calls - 1));
+    m.interrupts.clear();
+    EXPECT_TRUE(m.interrupts.empty());
+    EXPECT_EQ(m.interrupts.total(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host_session.hpp"
+#include "machine/bus_op_log.hpp"
 
 namespace vegadrv::testing {
 
@@ -49,7 +50,7 @@ protected:
     // The data bytes that `draw` writes to the window, in order.
     template <typename F>
     std::vector<uint8_t> windowWritesOf(F draw) {
-        std::vector<machine::BusOp> trace;
+        machine::BusOpLog trace;
         adapter().trace = &trace;
         draw();
         adapter().trace = nullptr;

@@ -10,6 +10,7 @@
 #include "display/adapter_registers.hpp"
 #include "display/line_engine.hpp"
 #include "drawing_fixture.hpp"
+#include "machine/bus_op_log.hpp"
 #include "view/drawing_modes.hpp"
 
 namespace vegadrv::testing {
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BankCrossing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineEngineTest, ColumnFrom500To520Sets12PixelsInBank0And9InBank1) {
-    std::vector<machine::BusOp> trace;
+    machine::BusOpLog trace;
     adapter().trace = &trace;
     solid({40, 500, 40, 520});
     adapter().trace = nullptr;
@@ -178,7 +179,7 @@ TEST_F(LineEngineTest, ColumnFrom500To520Sets12PixelsInBank0And9InBank1) {
 }
 
 TEST_F(LineEngineTest, DiagonalSwitchesBankBetweenRows511And512) {
-    std::vector<machine::BusOp> trace;
+    machine::BusOpLog trace;
     adapter().trace = &trace;
     solid({0, 510, 3, 513});
     adapter().trace = nullptr;

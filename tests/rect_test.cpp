@@ -9,6 +9,7 @@
 
 #include "primitives/rects.hpp"
 #include "drawing_fixture.hpp"
+#include "machine/bus_op_log.hpp"
 
 namespace vegadrv::testing {
 namespace {
@@ -129,7 +130,7 @@ TEST_P(RectBankStep, EveryRowOnceAcross511And512) {
     paint(Box(0, 490, 100, 530), 5);
     snapshot();
     adapter().resetCounters();
-    std::vector<machine::BusOp> trace;
+    machine::BusOpLog trace;
     adapter().trace = &trace;
     rect(c.entry, c.left, 500, c.right, 520);
     adapter().trace = nullptr;
@@ -203,7 +204,7 @@ TEST_F(RectTest, EachCoreProgramsItsRegistersOnceInOrder) {
     };
     for (const auto& c : cases) {
         for (const auto& [left, right] : {std::pair<int, int>{3, 60}, {17, 17}}) {
-            std::vector<machine::BusOp> trace;
+            machine::BusOpLog trace;
             adapter().trace = &trace;
             rect(c.entry, left, 500, right, 520);
             adapter().trace = nullptr;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/bus_op_log.hpp"
+#include "machine/machine.hpp"
 #include "machine/vega_adapter.hpp"
 
 namespace vegadrv::machine {
@@ -160,8 +162,23 @@ TEST_F(AdapterTest, CheckerIgnoresWritesWhoseResultIgnoresTheLatches) {
     EXPECT_EQ(a.counters.checkerFaults, 1u);
 }
 
+TEST_F(AdapterTest, WriteModesTwoAndThreeStoreNothingAndCountAFaultEachWrite) {
+    for (const uint8_t mode : {uint8_t{2}, uint8_t{3}}) {
+        a.resetCounters();
+        setPlanes(0, 0x0040, {0x11, 0x22, 0x33, 0x44});
+        gc(0x05, mode);
+        a.windowRead(0x0040);  // a read first does not make the write good
+        a.windowWrite(0x0040, 0xFF);
+        a.windowWrite(0x0041, 0x00);
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(a.planeByte(p, 0, 0x0040), 0x11 * (p + 1)) << "mode " << int{mode};
+        EXPECT_EQ(a.planeByte(0, 0, 0x0041), 0) << "mode " << int{mode};
+        EXPECT_EQ(a.counters.checkerFaults, 2u) << "mode " << int{mode};
+        EXPECT_EQ(a.counters.windowWrites, 2u) << "mode " << int{mode};
+    }
+}
+
 TEST_F(AdapterTest, CountsPortAccessesPerRegisterAndWindowTraffic) {
-    std::vector<BusOp> trace;
+    BusOpLog trace;
     a.trace = &trace;
     gc(0x03, 0x10);
     seq(0x02, 0x0F);
@@ -178,6 +195,29 @@ TEST_F(AdapterTest, CountsPortAccessesPerRegisterAndWindowTraffic) {
     EXPECT_EQ(trace[7].kind, BusOpKind::WindowWrite);
     EXPECT_EQ(trace[7].address, 0x0007);
     EXPECT_EQ(trace[7].value, 0x01);
+}
+
+// A word read through the window is two byte reads, low byte first: the
+// order decides the latches the next write uses and what the trace shows.
+TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
+    Machine m;
+    m.adapter.setPlaneByte(0, 0, 0x1000, 0x34);
+    m.adapter.setPlaneByte(0, 0, 0x1001, 0x12);
+    BusOpLog trace;
+    m.adapter.trace = &trace;
+    EXPECT_EQ(m.readWord(FarPtr{0x1000, 0xA000}), 0x1234);
+    m.writeWord(FarPtr{0x2000, 0xA000}, 0xBEEF);
+    m.adapter.trace = nullptr;
+    ASSERT_EQ(trace.size(), 4u);
+    const BusOpKind kinds[] = {BusOpKind::WindowRead, BusOpKind::WindowRead, BusOpKind::WindowWrite,
+                               BusOpKind::WindowWrite};
+    const uint16_t addresses[] = {0x1000, 0x1001, 0x2000, 0x2001};
+    const uint8_t values[] = {0x34, 0x12, 0xEF, 0xBE};
+    for (size_t i = 0; i < trace.size(); ++i) {
+        EXPECT_EQ(trace[i].kind, kinds[i]) << i;
+        EXPECT_EQ(trace[i].address, addresses[i]) << i;
+        EXPECT_EQ(trace[i].value, values[i]) << i;
+    }
 }
 
 }  // namespace
