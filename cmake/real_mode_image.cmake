@@ -6,22 +6,18 @@
 #
 # The compiler is called directly, not through a CMake language target, so
 # that no flag of the native builds (sanitizers, build type, position-
-# independent code) reaches this code.
+# independent code) reaches this code. That compiler is always g++, whatever
+# compiles the native builds: the flags below and the image's fixed segment
+# sizes are g++'s.
 
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  message(WARNING "The 16-bit driver image needs g++ (-m16); it is not built with ${CMAKE_CXX_COMPILER_ID}.")
-  return()
-endif()
-
-# -m16 compiles against the compiler's 32-bit headers, which come separately.
-set(VEGADRV16_PROBE ${CMAKE_BINARY_DIR}/vegadrv16/probe.cpp)
-file(WRITE ${VEGADRV16_PROBE} "#include <stdint.h>\n#include <type_traits>\n#include <utility>\n")
-execute_process(
-  COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -m16 -ffreestanding -fsyntax-only ${VEGADRV16_PROBE}
-  RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_errors)
-if(NOT probe_result EQUAL 0)
-  message(FATAL_ERROR "The 16-bit driver image needs the 32-bit headers of g++ "
-    "(Debian: apt-get install g++-multilib), or configure with -DVEGADRV_REAL_MODE_IMAGE=OFF.\n${probe_errors}")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VEGADRV16_CXX ${CMAKE_CXX_COMPILER} CACHE FILEPATH "The g++ that compiles the 16-bit driver image")
+else()
+  find_program(VEGADRV16_CXX NAMES g++ DOC "The g++ that compiles the 16-bit driver image")
+  if(NOT VEGADRV16_CXX)
+    message(FATAL_ERROR "The 16-bit driver image needs g++ (Debian: apt-get install g++ g++-multilib); "
+      "set VEGADRV16_CXX to it, or configure with -DVEGADRV_REAL_MODE_IMAGE=OFF.")
+  endif()
 endif()
 
 find_program(VEGADRV16_LD NAMES ld REQUIRED)
@@ -47,6 +43,20 @@ set(VEGADRV16_FLAGS
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
   -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+
+# The probe takes every flag, so a compiler that is not g++ fails here and not
+# in the build; -m16 compiles against the 32-bit headers, which come separately.
+set(VEGADRV16_PROBE ${CMAKE_BINARY_DIR}/vegadrv16/probe.cpp)
+file(WRITE ${VEGADRV16_PROBE} "#include <stdint.h>\n#include <type_traits>\n#include <utility>\n")
+execute_process(
+  COMMAND ${VEGADRV16_CXX} ${VEGADRV16_FLAGS} -fsyntax-only ${VEGADRV16_PROBE}
+  RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_errors)
+if(NOT probe_result EQUAL 0)
+  message(FATAL_ERROR "The 16-bit driver image needs g++ with its 32-bit headers (Debian: apt-get install "
+    "g++-multilib); ${VEGADRV16_CXX} cannot compile it. Set VEGADRV16_CXX to such a g++, or configure "
+    "with -DVEGADRV_REAL_MODE_IMAGE=OFF.\n${probe_errors}")
+endif()
+message(STATUS "The 16-bit driver image is compiled with ${VEGADRV16_CXX}")
 
 # The core, and the image's own parts: the seam, the header, the glue.
 set(VEGADRV16_SOURCES)
@@ -85,7 +95,7 @@ foreach(source IN LISTS VEGADRV16_SOURCES)
   add_custom_command(
     OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
-    COMMAND ${CMAKE_CXX_COMPILER} ${VEGADRV16_FLAGS} ${extra_flags} -MD -MF ${object}.d -c ${source} -o ${object}
+    COMMAND ${VEGADRV16_CXX} ${VEGADRV16_FLAGS} ${extra_flags} -MD -MF ${object}.d -c ${source} -o ${object}
     DEPENDS ${source} ${extra_depends} ${CMAKE_CURRENT_LIST_FILE}
     DEPFILE ${object}.d
     COMMENT "Compiling ${rel} (16-bit)"

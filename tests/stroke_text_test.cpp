@@ -47,9 +47,10 @@ protected:
 };
 
 TEST_F(StrokeTextTest, LetterLAtSize2) {
-    EXPECT_EQ(strokes("L", 100, 200, 2), lines({{{100, 186}, {100, 200}, {108, 200}}}));
+    const Pixels drawnL = strokes("L", 100, 200, 2);
     expectPosition(100, 200);
     EXPECT_EQ(bus().checkerFaults, 0u);
+    EXPECT_EQ(drawnL, lines({{{100, 186}, {100, 200}, {108, 200}}}));
 }
 
 struct PlacementCase {
@@ -92,10 +93,10 @@ TEST_F(StrokeTextTest, CommaAndSemicolonAdvanceNineUnits) {
 TEST_F(StrokeTextTest, OverbarLiesOneUnitAboveTheCapitals) {
     EXPECT_EQ(strokes("\xCC", 100, 200, 3), Joined(lines({{{100, 176}, {124, 176}}}), L(100, 200, 3)));
     // In a column every character carries its own bar.
-    EXPECT_EQ(strokes("\xCC\xCC", 100, 200, -1),
-              Joined(Joined(lines({{{100, 192}, {108, 192}}}), L(100, 200, 1)),
-                     Joined(lines({{{100, 202}, {108, 202}}}), L(100, 210, 1))));
+    const Pixels column = strokes("\xCC\xCC", 100, 200, -1);
     expectPosition(100, 200);
+    EXPECT_EQ(column, Joined(Joined(lines({{{100, 192}, {108, 192}}}), L(100, 200, 1)),
+                             Joined(lines({{{100, 202}, {108, 202}}}), L(100, 210, 1))));
 }
 
 struct ShortcutCase {
@@ -232,9 +233,10 @@ TEST_F(StrokeTextTest, RelativeEntriesStartAtTheOffset) {
 }
 
 TEST_F(StrokeTextTest, NulTerminatedTextIsCutLikeBitmapText) {
-    EXPECT_EQ(drawn([&] { strokeText(1, "LLLL", 100, 200, 2); }), Joined(L(100, 200, 2), L(116, 200, 2)));
+    const Pixels cut = drawn([&] { strokeText(1, "LLLL", 100, 200, 2); });
     EXPECT_EQ(d().state.TextBuffer[0], 2);
     expectPosition(100, 200);
+    EXPECT_EQ(cut, Joined(L(100, 200, 2), L(116, 200, 2)));
     EXPECT_TRUE(drawn([&] { strokeText(-1, "LLLL", 100, 200, 2); }).empty());
 }
 

@@ -290,8 +290,8 @@ consteval Layout BuildLayout() {
         CheckPrintable(0, e);
     }
     // The codes without a glyph of their own advance like a space.
-    for (int code = kSymbolCount; code < kFirstPrintable; ++code) l.mainIndex[code] = l.mainIndex[' '];
-    for (int code = kFirstSign + kSignCount; code < kStrokeSymbolCodes; ++code) l.symbolIndex[code] = l.mainIndex[' '];
+    for (int code = kSymbolCount; code < kFirstPrintable; ++code) l.mainIndex[code] = l.mainIndex[int{' '}];
+    for (int code = kFirstSign + kSignCount; code < kStrokeSymbolCodes; ++code) l.symbolIndex[code] = l.mainIndex[int{' '}];
     return l;
 }
 
@@ -319,9 +319,9 @@ template <int N> consteval bool ListIs(uint16_t start, const uint16_t (&expected
 }
 
 // Glyph lists whose words the rest of the system depends on.
-static_assert(ListIs(StrokeFont.mainIndex[' '], {0x0008, 0x0000}));
-static_assert(ListIs(StrokeFont.mainIndex['L'], {0x7900, 0x8700, 0x8004, 0x0004, 0x0000}));
-static_assert(ListIs(StrokeFont.mainIndex['A'],
+static_assert(ListIs(StrokeFont.mainIndex[int{' '}], {0x0008, 0x0000}));
+static_assert(ListIs(StrokeFont.mainIndex[int{'L'}], {0x7900, 0x8700, 0x8004, 0x0004, 0x0000}));
+static_assert(ListIs(StrokeFont.mainIndex[int{'A'}],
                      {0xFA00, 0xFF01, 0x8002, 0x8101, 0x8600, 0x7D00, 0x80FC, 0x0308, 0x0000}));
 static_assert(ListIs(StrokeFont.mainIndex[0], {0x8008, 0xFDF8, 0x8300, 0x0000}));
 static_assert(ListIs(StrokeFont.symbolIndex[0], {0x800C, 0xFAF4, 0x8600, 0x0000}));
