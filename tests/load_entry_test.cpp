@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/entry_table.hpp"
 #include "driver/image_layout.hpp"
@@ -64,17 +70,68 @@ TEST(ImageHeader, JumpPointerAndBannerLieWhereTheHostLooks) {
     EXPECT_EQ(banner.find('\n'), banner.size() - 1);  // one line
 }
 
-// Bytes each slot removes, as the host's calling convention fixes them.
-constexpr uint8_t kBytesRemoved[52] = {10, 0, 10, 0, 0, 0, 8, 0, 2, 0, 2, 8, 4, 6, 4, 0, 0, 16, 6, 8,
-                                       4,  10, 10, 8, 4, 2, 6, 6, 8, 4, 4, 4, 18, 10, 10, 12, 12, 8, 8, 10,
-                                       10, 12, 8, 8, 8, 8, 0, 0, 0, 8, 0, 8};
+// Each entry's name, parameter kinds in declaration order (W a 16-bit word,
+// B an 8-bit value in its word, F a far pointer) and result kind (- none, W a
+// 16-bit value, F a far pointer), and the bytes the host's calling convention
+// makes it remove, as the host sees the table.
+struct ExpectedEntry {
+    const char* name;
+    const char* params;
+    char result;
+    int bytesRemoved;
+};
 
-TEST(EntryTable, EveryParameterListRemovesTheBytesOfTheConvention) {
+constexpr ExpectedEntry kExpectedEntries[image::kEntryCount] = {
+    {"OpenDisplay", "FWF", 'W', 10},       {"CloseDisplay", "", '-', 0},
+    {"AllocateBuffers", "FWF", 'W', 10},   {"FreeBuffers", "", '-', 0},
+    {"GetWorkBuffer", "", 'F', 0},         {"ShowBanner", "", '-', 0},
+    {"GetScreenExtent", "FF", '-', 8},     {"GetColor", "", 'W', 0},
+    {"SetColor", "B", '-', 2},             {"GetZoom", "", 'W', 0},
+    {"SetZoom", "W", '-', 2},              {"SetWindow", "WWWW", '-', 8},
+    {"SetViewOrigin", "WW", '-', 4},       {"ShowCursor", "BWW", '-', 6},
+    {"SetCursorStyle", "BW", '-', 4},      {"SaveDrawState", "", '-', 0},
+    {"RestoreDrawState", "", '-', 0},      {"FillArcBand", "WWWWWWWW", '-', 16},
+    {"Reserved18", "WWW", '-', 6},         {"DrawBoldLine", "WWWW", '-', 8},
+    {"DrawBoldLineRel", "WW", '-', 4},     {"DrawOval", "WWWWB", '-', 10},
+    {"DrawOvalRel", "WWWWB", '-', 10},     {"DrawDashedLine", "WWWW", '-', 8},
+    {"DrawDashedLineRel", "WW", '-', 4},   {"DrawGrid", "W", '-', 2},
+    {"DrawGridOffset", "WWW", '-', 6},     {"DrawPointList", "WF", '-', 6},
+    {"DrawLine", "WWWW", '-', 8},          {"DrawLineRel", "WW", '-', 4},
+    {"MoveTo", "WW", '-', 4},              {"MoveRel", "WW", '-', 4},
+    {"DrawBitmap", "FWWWWWWB", '-', 18},   {"DrawText", "WFWW", '-', 10},
+    {"DrawTextRel", "WFWW", '-', 10},      {"DrawStrokeText", "WFWWW", '-', 12},
+    {"DrawStrokeTextRel", "WFWWW", '-', 12}, {"DrawPText", "FWW", '-', 8},
+    {"DrawPTextRel", "FWW", '-', 8},       {"DrawStrokePText", "FWWW", '-', 10},
+    {"DrawStrokePTextRel", "FWWW", '-', 10}, {"DrawTrace", "WWWWWB", '-', 12},
+    {"DrawTraceRel", "WWWB", '-', 8},      {"EraseRect", "WWWW", '-', 8},
+    {"FillRect", "WWWW", '-', 8},          {"InvertRect", "WWWW", '-', 8},
+    {"SetHighlightMode", "", '-', 0},      {"SetNormalMode", "", '-', 0},
+    {"SetXorMode", "", '-', 0},            {"SaveRegion", "WWWW", '-', 8},
+    {"RestoreRegion", "", '-', 0},         {"ReadScreenRows", "WWF", '-', 8},
+};
+
+std::string ParamLetters(const EntrySpec& e) {
+    std::string letters;
+    for (int i = 0; i < e.paramCount; ++i)
+        letters += e.params[i] == ParamKind::Word ? 'W' : e.params[i] == ParamKind::Byte ? 'B' : 'F';
+    return letters;
+}
+
+char ResultLetter(const EntrySpec& e) {
+    return e.result == ResultKind::None ? '-' : e.result == ResultKind::Word ? 'W' : 'F';
+}
+
+TEST(EntryTable, EverySlotHasItsNameParametersResultAndBytesRemoved) {
     for (int k = 0; k < image::kEntryCount; ++k) {
-        int words = 0;
-        for (int i = 0; i < EntryTable[k].paramCount; ++i) words += WordsOf(EntryTable[k].params[i]);
-        EXPECT_EQ(2 * words, kBytesRemoved[k]) << "slot " << k << " " << EntryTable[k].name;
+        const ExpectedEntry& want = kExpectedEntries[k];
+        const EntrySpec& e = EntryTable[k];
+        EXPECT_STREQ(e.name, want.name) << "slot " << k;
+        EXPECT_EQ(ParamLetters(e), want.params) << "slot " << k << " " << want.name;
+        EXPECT_EQ(ResultLetter(e), want.result) << "slot " << k << " " << want.name;
+        EXPECT_EQ(e.bytesRemoved(), want.bytesRemoved) << "slot " << k << " " << want.name;
     }
+    EXPECT_EQ(ParamLetters(LoadEntrySpec), "F");
+    EXPECT_EQ(ResultLetter(LoadEntrySpec), 'W');
     EXPECT_EQ(LoadEntrySpec.bytesRemoved(), 4);
 }
 
@@ -86,19 +143,37 @@ TEST(EntryTable, Reserved18TakesItsThreeWordsAndChangesNoState) {
     EXPECT_TRUE(before == h.driver().state);
 }
 
-TEST(EntryTable, CallingAnEntryThatIsNotBuiltNamesIt) {
-    host::HostSession h;
-    h.load(0xA55A);
-    for (int k = 0; k < image::kEntryCount; ++k) {
-        if (EntryTable[k].thunk != nullptr) continue;
-        std::vector<uint16_t> words(static_cast<size_t>(EntryTable[k].parameterWords()), 0);
-        try {
-            h.call(k, words);
-            ADD_FAILURE() << EntryTable[k].name << " ran";
-        } catch (const host::NotBuiltError& e) {
-            EXPECT_EQ(e.entryName, EntryTable[k].name);
-        }
+// The driver's table with the routines of a few slots taken out, so that the
+// path of an unbuilt entry is tested whichever slots the driver builds.
+struct WithoutRoutines {
+    explicit WithoutRoutines(std::initializer_list<const char*> names) {
+        std::copy(std::begin(EntryTable), std::end(EntryTable), entries.begin());
+        for (const char* name : names) entries.at(static_cast<size_t>(host::SlotOf(name))).thunk = nullptr;
     }
+    std::array<EntrySpec, image::kEntryCount> entries;
+};
+
+TEST(EntryTable, CallingAnEntryThatIsNotBuiltNamesItAndLeavesTheStackAndStateAlone) {
+    const WithoutRoutines table{"SetColor", "GetWorkBuffer", "DrawText"};
+    host::HostSession h;
+    h.useEntries(table.entries);
+    h.load(0xA55A);
+    const uint16_t sp = h.machine().sp;
+    const DriverState before = h.driver().state;
+    const std::pair<const char*, std::vector<uint16_t>> calls[] = {
+        {"SetColor", {4}}, {"GetWorkBuffer", {}}, {"DrawText", {3, 0x1000, 0x0000, 10, 10}}};
+    for (const auto& [name, words] : calls) {
+        try {
+            h.call(name, words);
+            ADD_FAILURE() << name << " ran";
+        } catch (const host::NotBuiltError& e) {
+            EXPECT_EQ(e.entryName, name);
+            EXPECT_STREQ(e.what(), (std::string("entry ") + name + " is not built yet").c_str());
+        }
+        EXPECT_EQ(h.machine().sp, sp) << name;
+    }
+    EXPECT_TRUE(before == h.driver().state);
+    EXPECT_EQ(h.call("GetColor"), 15u);  // the slots left alone still run
 }
 
 }  // namespace
