@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "case_names.hpp"
 #include "driver/entry_table.hpp"
 #include "driver/image_layout.hpp"
 #include "host/host_error.hpp"
@@ -21,6 +23,11 @@ struct SignatureCase {
     bool colorsWritten;
     bool shrunkAndPrinted;
 };
+
+void PrintTo(const SignatureCase& c, std::ostream* os) {
+    testing::Fields{os}("signature", c.signature)("colorsWritten", c.colorsWritten)(
+        "shrunkAndPrinted", c.shrunkAndPrinted);
+}
 
 class LoadEntryTest : public ::testing::TestWithParam<SignatureCase> {};
 
@@ -50,7 +57,12 @@ TEST_P(LoadEntryTest, HostKindsSeeTheirOwnEffects) {
 
 INSTANTIATE_TEST_SUITE_P(Signatures, LoadEntryTest,
                          ::testing::Values(SignatureCase{0xA55A, true, false}, SignatureCase{0xA55B, true, true},
-                                           SignatureCase{0x0000, false, true}, SignatureCase{0x1234, false, true}));
+                                           SignatureCase{0x0000, false, true}, SignatureCase{0x1234, false, true}),
+                         [](const auto& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Signature%04X", info.param.signature);
+                             return std::string(name);
+                         });
 
 TEST(ImageHeader, JumpPointerAndBannerLieWhereTheHostLooks) {
     host::HostSession h;
