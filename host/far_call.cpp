@@ -11,15 +11,15 @@ constexpr uint8_t kFarReturnPop = 0xCA;
 constexpr uint16_t kReturnSegment = 0xF000;  // where the host "called from"
 constexpr uint16_t kReturnOffset = 0xFFF0;
 
-const EntrySpec* EntryAtStub(uint16_t offset) {
+const EntrySpec* EntryAtStub(uint16_t offset, const EntrySpec* entries) {
     if (offset == kLoadEntryStub) return &LoadEntrySpec;
     if (offset < kFirstEntryStub || (offset - kFirstEntryStub) % kStubBytes != 0) return nullptr;
     const int k = (offset - kFirstEntryStub) / kStubBytes;
-    return k < image::kEntryCount ? &EntryTable[k] : nullptr;
+    return k < image::kEntryCount ? &entries[k] : nullptr;
 }
 }  // namespace
 
-FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_t offset) {
+FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_t offset, const EntrySpec* entries) {
     m.sp = static_cast<uint16_t>(m.sp - 2);
     m.writeWord(FarPtr{m.sp, m.ss}, kReturnSegment);
     m.sp = static_cast<uint16_t>(m.sp - 2);
@@ -32,7 +32,7 @@ FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_
         ip = static_cast<uint16_t>(ip + 3 + m.readWord(FarPtr{static_cast<uint16_t>(ip + 1), segment}));
 
     FarCallOutcome outcome{FarCallOutcome::Status::NoEntry, nullptr, 0};
-    const EntrySpec* entry = EntryAtStub(ip);
+    const EntrySpec* entry = EntryAtStub(ip, entries);
     if (entry != nullptr) {
         outcome.entryName = entry->name;
         if (entry->thunk == nullptr) {

@@ -3,11 +3,13 @@
 // the parameters; this pushes the return address, follows the code at the
 // target (the header's near jump, then an entry's stub), runs the native
 // entry on the parameters in emulated memory and executes the stub's far
-// return, which removes the parameters.
+// return, which removes the parameters. `entries` is the table of routines
+// that the entry stubs stand for: the driver's own, or one a test supplies.
 
 #include <stdint.h>
 
 #include "foundation/driver.hpp"
+#include "foundation/entry_binding.hpp"
 #include "machine/machine.hpp"
 
 namespace vegadrv::host {
@@ -18,6 +20,6 @@ struct FarCallOutcome {
     uint32_t result;        // DX:AX
 };
 
-FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_t offset);
+FarCallOutcome FarCall(machine::Machine& m, Driver& d, uint16_t segment, uint16_t offset, const EntrySpec* entries);
 
 }  // namespace vegadrv::host

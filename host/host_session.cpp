@@ -57,7 +57,7 @@ uint32_t HostSession::farCall(FarPtr target, const std::vector<uint16_t>& words)
         m.sp = static_cast<uint16_t>(m.sp - 2);
         m.writeWord(FarPtr{m.sp, m.ss}, w);
     }
-    const FarCallOutcome outcome = FarCall(m, driver_, target.segment, target.offset);
+    const FarCallOutcome outcome = FarCall(m, driver_, target.segment, target.offset, entries_.data());
     using Status = FarCallOutcome::Status;
     if (outcome.status != Status::Done) {
         m.sp = before;

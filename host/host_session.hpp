@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "foundation/driver.hpp"
+#include "entries/entry_table.hpp"
 #include "host/image_loader.hpp"
 #include "machine/machine.hpp"
 
@@ -54,6 +56,14 @@ public:
     // A far call to any address of the image, for the header's jump.
     uint32_t farCall(FarPtr target, const std::vector<uint16_t>& words);
 
+    // The routines behind the image's entry slots: the driver's EntryTable
+    // unless a test supplies a table of its own, which must keep the
+    // driver's parameter lists (the image's stubs remove those bytes). The
+    // table must outlive the session.
+    using Entries = std::span<const EntrySpec, image::kEntryCount>;
+    void useEntries(Entries table) { entries_ = table; }
+    const EntrySpec& entry(int slot) const { return entries_[static_cast<size_t>(slot)]; }
+
     // Host memory for data handed to the driver, taken from DOS.
     FarPtr allocate(uint16_t bytes);
     void writeBytes(FarPtr at, const std::vector<uint8_t>& bytes);
@@ -61,6 +71,7 @@ public:
 private:
     std::unique_ptr<machine::Machine> machine_;
     Driver driver_;
+    Entries entries_{EntryTable};
     LoadedImage image_{0, 0};
     FarPtr entryTable_{0, 0};
     FarPtr data_{0, 0};

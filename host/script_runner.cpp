@@ -125,7 +125,7 @@ FarPtr ScriptRunner::arena(size_t bytes) {
 
 void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     ensureLoaded(where);
-    const EntrySpec& spec = EntryTable[c.slot];
+    const EntrySpec& spec = session_.entry(c.slot);
     PlacedCall placed;
     try {
         const size_t bytes = CallDataBytes(spec, c);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "case_names.hpp"
 #include "display/adapter_registers.hpp"
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
@@ -29,6 +33,10 @@ struct CornerCase {
     uint8_t bank;
 };
 
+void PrintTo(const CornerCase& c, std::ostream* os) {
+    testing::Fields{os}("x", c.x)("row", c.row)("offset", c.offset)("bank", c.bank);
+}
+
 class AddressPixelTest : public BanksTest, public ::testing::WithParamInterface<CornerCase> {};
 
 TEST_P(AddressPixelTest, GivesTheOffsetAndSelectsTheBankOfTheRow) {
@@ -43,7 +51,10 @@ TEST_P(AddressPixelTest, GivesTheOffsetAndSelectsTheBankOfTheRow) {
 INSTANTIATE_TEST_SUITE_P(Corners, AddressPixelTest,
                          ::testing::Values(CornerCase{0, 0, 0x0000, 0}, CornerCase{1023, 511, 0xFFFF, 0},
                                            CornerCase{0, 512, 0x0000, 1}, CornerCase{1023, 767, 0x7FFF, 1},
-                                           CornerCase{13, 1, 0x0081, 0}));
+                                           CornerCase{13, 1, 0x0081, 0}),
+                         [](const auto& info) {
+                             return "X" + testing::NameOf(info.param.x) + "Row" + testing::NameOf(info.param.row);
+                         });
 
 TEST_F(BanksTest, SelectionKeepsTheHighBitsAndSkipsTheBankAlreadySelected) {
     d().io.writeSequencer(reg::kBankSelect, 0xA3);
@@ -74,6 +85,10 @@ struct PlotCase {
     uint8_t expected;  // the value 5 after the plot
 };
 
+void PrintTo(const PlotCase& c, std::ostream* os) {
+    testing::Fields{os}("planeMask", c.planeMask)("rasterOp", c.rasterOp)("expected", c.expected);
+}
+
 class PlotTest : public BanksTest, public ::testing::WithParamInterface<PlotCase> {};
 
 TEST_P(PlotTest, ReadThenMaskWriteCombinesThePlaneMaskWithThePixel) {
@@ -99,7 +114,13 @@ TEST_P(PlotTest, ReadThenMaskWriteCombinesThePlaneMaskWithThePixel) {
 INSTANTIATE_TEST_SUITE_P(Modes, PlotTest,
                          ::testing::Values(PlotCase{0x0A, reg::kFunctionOr, 15}, PlotCase{0x0A, reg::kFunctionXor, 15},
                                            PlotCase{0x04, reg::kFunctionXor, 1}, PlotCase{0x04, reg::kFunctionOr, 5},
-                                           PlotCase{0x00, reg::kFunctionXor, 5}));
+                                           PlotCase{0x00, reg::kFunctionXor, 5}),
+                         [](const auto& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Planes%02X%s", info.param.planeMask,
+                                           info.param.rasterOp == reg::kFunctionOr ? "Or" : "Xor");
+                             return std::string(name);
+                         });
 
 TEST_F(BanksTest, SetUpsProgramTheRegistersInTheirOrder) {
     machine::BusOpLog trace;

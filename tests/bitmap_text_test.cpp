@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "text/banner_texts.hpp"
 #include "text/font8x8.hpp"
 #include "text_fixture.hpp"
@@ -36,6 +37,8 @@ struct CellCase {
     uint64_t reads;  // window reads of one cell: one per row, two when shifted
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) { Fields{os}("name", c.name)("x", c.x)("y", c.y)("reads", c.reads); }
+
 class GlyphCell : public BitmapTextTest, public ::testing::WithParamInterface<CellCase> {};
 
 TEST_P(GlyphCell, DrawsTheGlyphRowsBottomUpWithOneAccessPerByte) {
@@ -53,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, GlyphCell,
                                            CellCase{"RightEdge", 1009, 767, 16},
                                            CellCase{"AcrossBanksAligned", 200, 515, 8},
                                            CellCase{"AcrossBanksShifted", 203, 515, 16}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST_F(BitmapTextTest, CellAcrossTheBankBoundarySwitchesOnlyAtTheBorrow) {
     ptext("A", 200, 300);  // leaves bank 0 selected
@@ -71,6 +74,10 @@ struct BarCase {
     int barRow;  // -1: no bar
     bool glyph;
 };
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("code", c.code)("x", c.x)("y", c.y)("barRow", c.barRow)("glyph", c.glyph);
+}
 
 class Overbar : public BitmapTextTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -92,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"ShiftedOnRowZero", 0xC1, 101, 9, 0, true},
                       BarCase{"AlignedAboveRowZeroSkipped", 0xC1, 96, 9, -1, true},
                       BarCase{"ShiftedAboveRowZeroSkipped", 0xC1, 101, 7, -1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 class ZoomedBitmapTextTest : public TextTest {
 protected:
@@ -136,6 +143,10 @@ struct LimitCase {
     int copied;   // characters that reach TextBuffer
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    Fields{os}("limit", c.limit)("length", c.length)("copied", c.copied);
+}
+
 class LimitCut : public BitmapTextTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(LimitCut, KeepsLimitPlusOneCharactersAtMost255) {
@@ -153,7 +164,11 @@ TEST_P(LimitCut, KeepsLimitPlusOneCharactersAtMost255) {
 INSTANTIATE_TEST_SUITE_P(Limits, LimitCut,
                          ::testing::Values(LimitCase{3, 6, 4}, LimitCase{10, 2, 2}, LimitCase{0, 6, 1},
                                            LimitCase{300, 0, 255}, LimitCase{254, 0, 255}, LimitCase{253, 0, 254},
-                                           LimitCase{-1, 6, 0}, LimitCase{-300, 6, 0}));
+                                           LimitCase{-1, 6, 0}, LimitCase{-300, 6, 0}),
+                         [](const auto& info) {
+                             const LimitCase& c = info.param;
+                             return "Limit" + NameOf(c.limit) + (c.length ? "Text" + NameOf(c.length) : "NoNul");
+                         });
 
 struct ClipCase {
     const char* name;
@@ -162,6 +177,11 @@ struct ClipCase {
     const char* text;
     int firstDrawn, count;  // characters drawn, each in its own place
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("minX", c.minX)("minY", c.minY)("maxX", c.maxX)("maxY", c.maxY)("x", c.x)("y", c.y)(
+        "text", c.text)("firstDrawn", c.firstDrawn)("count", c.count);
+}
 
 class WindowClip : public BitmapTextTest, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -191,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"BottomRowOnTheWindow", 0, 0, 1023, 300, 40, 300, "AB", 0, 2},
                       ClipCase{"BottomRowBelowTheWindow", 0, 0, 1023, 300, 40, 301, "AB", 0, 0},
                       ClipCase{"StartsRightOfTheWindow", 0, 0, 500, 767, 501, 100, "AB", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(BitmapTextTest, MapsThroughTheViewOrigin) {
     window(1000, 2000, 1500, 2300);
@@ -210,6 +230,10 @@ struct OffScreenCase {
     int x, y;  // world position of "ABC"
     int drawn;  // leading characters drawn whole
 };
+
+void PrintTo(const OffScreenCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("originX", c.originX)("originY", c.originY)("x", c.x)("y", c.y)("drawn", c.drawn);
+}
 
 class OffScreenText : public BitmapTextTest, public ::testing::WithParamInterface<OffScreenCase> {};
 
@@ -233,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OffScreenCase{"ShiftedPastTheRightEdge", 1001, 0, 0, 100, 2},
                       OffScreenCase{"BelowTheLastRow", 0, 700, 8, 70, 0},
                       OffScreenCase{"LastRowCornerStaysOnScreen", 1008, 760, 0, 7, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(BitmapTextTest, CodesWithoutAGlyphStillTakeTheirCell) {
     ptext(std::string("A\nB\0C", 5), 96, 200);

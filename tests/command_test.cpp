@@ -94,13 +94,19 @@ TEST_F(CommandTest, AFailedStepStopsWithItsStatusAndNoPicture) {
 }
 
 #ifdef VEGADRV_COMMAND
+// The script reaches the command's standard input from a file of its own, so
+// no shell builtin has a say in what the bytes are.
 TEST(CommandBinary, RunsAScriptFromStandardInput) {
-    std::FILE* p = popen("echo 'SetColor 9\nGetColor' | '" VEGADRV_COMMAND "' run - 2>&1", "r");
+    const ScratchDir scratch("vegadrv_binary_");
+    const fs::path script = scratch.path() / "in.vgs";
+    std::ofstream(script, std::ios::binary) << "SetColor 9\nGetColor\n";
+    const std::string command = "'" VEGADRV_COMMAND "' run - < '" + script.string() + "' 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, p)) output += buffer;
-    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(pclose(p), 0) << output;
     EXPECT_NE(output.find("GetColor -> 9\n"), std::string::npos) << output;
 }
 #endif

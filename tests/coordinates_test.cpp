@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "drawing_fixture.hpp"
 #include "view/coordinates.hpp"
 
@@ -35,6 +36,8 @@ struct BuildCase {
     uint16_t zoom;
     uint32_t built;  // entries the build writes
 };
+
+void PrintTo(const BuildCase& c, std::ostream* os) { Fields{os}("zoom", c.zoom)("built", c.built); }
 
 class ScaleTableBuild : public ViewTest, public ::testing::WithParamInterface<BuildCase> {};
 
@@ -77,6 +80,10 @@ struct RefusalCase {
     uint16_t refused;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("zoomLimit", c.zoomLimit)("accepted", c.accepted)("refused", c.refused);
+}
+
 class RefusedZoom : public ViewTest, public ::testing::WithParamInterface<RefusalCase> {
 protected:
     RefusedZoom() : ViewTest(GetParam().zoomLimit) {}
@@ -101,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedZoom,
                                            RefusalCase{"ThreeInTableForTwo", 2, 2, 3},
                                            RefusalCase{"ThirtyTwoInTableFor31", 31, 31, 32},
                                            RefusalCase{"HundredInTableFor31", 31, 5, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST_F(ViewTest, ZoomWithinTheLimitIsBuilt) {
     // The largest zoom each table size serves.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "case_names.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver_fixture.hpp"
 #include "platform/service_registers.hpp"
@@ -207,6 +208,10 @@ struct ScaleCase {
     uint16_t paragraphs;  // 0: no table
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    testing::Fields{os}("zoomLimit", c.zoomLimit)("paragraphs", c.paragraphs);
+}
+
 class ScaleTableSizeTest : public LifecycleTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaleTableSizeTest, IsSizedByTheZoomLimitAndFilledWithItsIndexes) {
@@ -262,6 +267,10 @@ struct ShortageCase {
     uint8_t status;
 };
 
+void PrintTo(const ShortageCase& c, std::ostream* os) {
+    testing::Fields{os}("name", c.name)("table", c.table)("extra", c.extra)("status", c.status);
+}
+
 class ShortMemoryTest : public LifecycleTest, public ::testing::WithParamInterface<ShortageCase> {};
 
 TEST_P(ShortMemoryTest, NeedsTwoParagraphsMoreThanTheBlock) {
@@ -293,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ShortMemoryTest,
                                            ShortageCase{"TableTwoPlus", true, 2, 0},
                                            ShortageCase{"WorkOnePlus", false, 1, 8},
                                            ShortageCase{"WorkTwoPlus", false, 2, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ByName());
 
 TEST_F(LifecycleTest, AWorkBufferFailureReportsDosOwnCode) {
     m().dos.failNextAllocation(7);

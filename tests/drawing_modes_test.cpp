@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "case_names.hpp"
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
@@ -30,6 +33,10 @@ struct ColorCase {
     uint8_t planeMask;
 };
 
+void PrintTo(const ColorCase& c, std::ostream* os) {
+    testing::Fields{os}("word", c.word)("color", c.color)("planeMask", c.planeMask);
+}
+
 class SetColorTest : public DrawingModesTest, public ::testing::WithParamInterface<ColorCase> {};
 
 TEST_P(SetColorTest, SelectsThePlanesOfTheColour) {
@@ -42,7 +49,8 @@ TEST_P(SetColorTest, SelectsThePlanesOfTheColour) {
 INSTANTIATE_TEST_SUITE_P(Colours, SetColorTest,
                          ::testing::Values(ColorCase{0, 0, 0x00}, ColorCase{3, 3, 0x03}, ColorCase{7, 7, 0x08},
                                            ColorCase{8, 8, 0x07}, ColorCase{15, 15, 0x0F},
-                                           ColorCase{0xFF07, 7, 0x08}));
+                                           ColorCase{0xFF07, 7, 0x08}),
+                         [](const auto& info) { return "Word" + std::to_string(info.param.word); });
 
 TEST_F(DrawingModesTest, ColoursAboveFifteenChangeNothing) {
     setColor(5);

@@ -13,9 +13,10 @@
 
 // The example scene, rendered and compared with its recorded screen hash.
 // After a deliberate change to the scene or to what the driver draws, look at
-// the picture (cmake --build --preset example), then record the new hash:
-//   VEGADRV_UPDATE_GOLDEN=1 ./build/dev/tests/vegadrv_tests --gtest_filter='ExampleScene.*'
-// and commit tests/golden/board.hash with the change.
+// the picture (cmake --workflow --preset example), then record the new hash:
+//   VEGADRV_UPDATE_GOLDEN=1 ./build/default/tests/vegadrv_tests --gtest_filter='ExampleScene.*'
+// and commit tests/golden/board.hash with the change. Only that variable set
+// to 1 writes the file; an ordinary run compares, and fails without it.
 
 namespace vegadrv::host {
 namespace {
@@ -45,20 +46,26 @@ TEST(ExampleScene, MatchesItsRecordedScreen) {
     try {
         runner.run(parsed.script);
     } catch (const RunFailure& f) {
-        if (f.exitStatus == kExitNotBuilt) GTEST_SKIP() << "the scene needs more of the driver: " << f.what();
+        if (f.exitStatus == kExitNotBuilt)
+            FAIL() << "the example scene calls an entry the driver does not build: " << f.what()
+                   << ". Build the entry, or keep the scene to the entries that are built.";
         FAIL() << f.what();
     }
     EXPECT_EQ(session.machine().adapter.counters.checkerFaults, 0u);
 
     const std::string hash = Fnv1a64(ReadScreen(session.machine().adapter));
-    if (const char* update = std::getenv("VEGADRV_UPDATE_GOLDEN"); update && *update) {
-        std::ofstream(kGolden) << hash << "\n";
-        GTEST_SKIP() << "recorded " << hash << " in " << kGolden;
+    if (const char* update = std::getenv("VEGADRV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream recording(kGolden);
+        recording << hash << "\n";
+        ASSERT_TRUE(recording.flush()) << "cannot write " << kGolden;
+        std::printf("recorded %s in %s\n", hash.c_str(), kGolden.c_str());
     }
     std::ifstream golden(kGolden);
+    ASSERT_TRUE(golden) << "no recorded hash for the example scene: " << kGolden << " is missing; the screen hashes to "
+                        << hash << ". Look at the picture, then record it with VEGADRV_UPDATE_GOLDEN=1.";
     std::string recorded;
     golden >> recorded;
-    ASSERT_FALSE(recorded.empty()) << "no hash recorded for the example scene; its screen hashes to " << hash
+    ASSERT_FALSE(recorded.empty()) << kGolden << " holds no hash; the screen hashes to " << hash
                                    << ". Look at the picture, then record it with VEGADRV_UPDATE_GOLDEN=1.";
     EXPECT_EQ(hash, recorded) << "the example scene's screen changed. If that is intended, look at the picture and "
                                  "record the new hash with VEGADRV_UPDATE_GOLDEN=1.";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "display/adapter_registers.hpp"
 #include "display/line_engine.hpp"
 #include "drawing_fixture.hpp"
@@ -19,6 +20,8 @@ namespace {
 struct Ends {
     int x1, row1, x2, row2;
 };
+
+void PrintTo(const Ends& e, std::ostream* os) { Fields{os}("x1", e.x1)("row1", e.row1)("x2", e.x2)("row2", e.row2); }
 
 class LineEngineTest : public DrawingTest {
 protected:
@@ -37,6 +40,10 @@ struct SolidCase {
     Ends ends;
     Pixels expected;
 };
+
+void PrintTo(const SolidCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("ends", c.ends)("expected", c.expected);
+}
 
 class SolidLinePixels : public LineEngineTest, public ::testing::WithParamInterface<SolidCase> {};
 
@@ -64,13 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         SolidCase{"DiagonalLeftAcrossBytes", {9, 20, 6, 23}, {{9, 20}, {8, 21}, {7, 22}, {6, 23}}},
         SolidCase{"OnePixel", {5, 5, 5, 5}, {{5, 5}}},
         SolidCase{"ShortColumn", {9, 3, 9, 5}, {{9, 3}, {9, 4}, {9, 5}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 struct SpanCase {
     const char* name;
     int x1, x2;
     std::vector<uint8_t> bytes;
 };
+
+void PrintTo(const SpanCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("x1", c.x1)("x2", c.x2)("bytes", c.bytes);
+}
 
 class SpanBytes : public LineEngineTest, public ::testing::WithParamInterface<SpanCase> {};
 
@@ -91,13 +102,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpanBytes,
                                            SpanCase{"ZeroTo8", 0, 8, {0xFF, 0x80}},
                                            SpanCase{"SevenTo8", 7, 8, {0x01, 0x80}},
                                            SpanCase{"WholeRow", 0, 1023, std::vector<uint8_t>(128, 0xFF)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 struct DashCase {
     const char* name;
     Ends ends;
     Pixels expected;
 };
+
+void PrintTo(const DashCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("ends", c.ends)("expected", c.expected);
+}
 
 class DashedLinePixels : public LineEngineTest, public ::testing::WithParamInterface<DashCase> {};
 
@@ -117,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DashCase{"Diagonal", {0, 0, 6, 6}, {{0, 0}, {1, 1}, {4, 4}, {5, 5}}},
                       DashCase{"OnePixel", {7, 7, 7, 7}, {{7, 7}}},
                       DashCase{"OffTheLeftEdge", {-2, 0, 9, 0}, {{2, 0}, {3, 0}, {6, 0}, {7, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(LineEngineTest, DashedLineVisitsTheSkippedPixelsToo) {
     const std::vector<uint8_t> writes = windowWritesOf([&] { dash({0, 0, 5, 0}); });
@@ -133,6 +148,10 @@ struct CrossingCase {
     Ends ends;  // crosses 511/512
     bool dashed;
 };
+
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("ends", c.ends)("dashed", c.dashed);
+}
 
 class BankCrossing : public LineEngineTest, public ::testing::WithParamInterface<CrossingCase> {};
 
@@ -164,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BankCrossing,
                                            CrossingCase{"DashedXMajor", {10, 505, 90, 518}, true},
                                            CrossingCase{"DashedYMajor", {30, 490, 37, 530}, true},
                                            CrossingCase{"DashedColumn", {40, 500, 40, 520}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST_F(LineEngineTest, ColumnFrom500To520Sets12PixelsInBank0And9InBank1) {
     machine::BusOpLog trace;
@@ -265,6 +284,10 @@ struct OffScreenCase {
     bool dashed;
 };
 
+void PrintTo(const OffScreenCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("ends", c.ends)("dx", c.dx)("drow", c.drow)("dashed", c.dashed);
+}
+
 class OffScreenLine : public LineEngineTest, public ::testing::WithParamInterface<OffScreenCase> {};
 
 TEST_P(OffScreenLine, DrawsOnlyItsVisiblePixels) {
@@ -301,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OffScreenCase{"DiagonalOffBottomRight", {1000, 740, 1040, 780}, -100, -100, false},
                       OffScreenCase{"DashedFromLeft", {-101, 5, 200, 30}, 101, 0, true},
                       OffScreenCase{"DashedIntoBottom", {60, 700, 75, 780}, 0, -100, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(LineEngineTest, FarOffScreenLinesWriteNothing) {
     const std::vector<uint8_t> hidden = offScreen();

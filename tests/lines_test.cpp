@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "case_names.hpp"
 #include "drawing_fixture.hpp"
 #include "primitives/clip.hpp"
 #include "primitives/lines.hpp"
@@ -41,6 +42,11 @@ struct ClipCase {
     int cx1, cy1, cx2, cy2;  // where the clipper leaves its ends
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("x1", c.x1)("y1", c.y1)("x2", c.x2)("y2", c.y2)("cx1", c.cx1)("cy1", c.cy1)(
+        "cx2", c.cx2)("cy2", c.cy2);
+}
+
 class ClipsLikeItsVisiblePart : public LineClipTest, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(ClipsLikeItsVisiblePart, SolidLine) {
@@ -61,13 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"ThreeSteps", -20, -20, 120, 130, 92, 100, 0, 2},
                       ClipCase{"BottomThenRight", 50, 50, 150, 120, 100, 85, 50, 50},
                       ClipCase{"BothEndsOnTwoEdges", 143, 131, -97, -45, 100, 100, 0, 26}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 struct PixelCase {
     const char* name;
     int x1, y1, x2, y2;
     Pixels expected;
 };
+
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("x1", c.x1)("y1", c.y1)("x2", c.x2)("y2", c.y2)("expected", c.expected);
+}
 
 class DrawsExactly : public LineClipTest, public ::testing::WithParamInterface<PixelCase> {};
 
@@ -89,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Window0To100, DrawsExactly,
                                            PixelCase{"RowCutBothEnds", 130, 100, -5, 100, Row(100, 0, 100)},
                                            PixelCase{"ColumnOutsideX", 101, 0, 101, 50, {}},
                                            PixelCase{"OnePoint", 7, 9, 7, 9, {{7, 9}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST_F(LineClipTest, OutcodesKeepTheirBitOrder) {
     EXPECT_EQ(Outcode(d().state, 0, 0), 0);

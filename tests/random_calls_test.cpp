@@ -86,7 +86,8 @@ TEST_P(RandomCallsTest, NeverWriteOffScreenMemoryOrAByteNotReadFirst) {
                                            << 0x8000 + changed % 0x8000 << " was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomCallsTest, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomCallsTest, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vegadrv::testing

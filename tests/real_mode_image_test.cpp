@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -60,7 +62,8 @@ TEST(RealModeImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheBanner) {
     EXPECT_EQ(WordAt(img, 3), image::kAdapterDescriptionOffset);
     EXPECT_EQ(WordAt(img, 5), image::kRealModeLayout.dataParagraph);
     const size_t description = size_t{image::kRealModeLayout.dataParagraph} * 16 + image::kAdapterDescriptionOffset;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&img[description])), AdapterDescription);
+    const auto text = img.begin() + static_cast<std::ptrdiff_t>(description);
+    EXPECT_EQ(std::string(text, std::find(text, img.end(), 0)), AdapterDescription);  // never past the image
 
     const std::string banner(image::kBanner, sizeof(image::kBanner) - 1);
     EXPECT_EQ(std::string(img.begin() + image::kBannerOffset, img.begin() + image::kBannerOffset + banner.size()),

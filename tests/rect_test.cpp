@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "primitives/rects.hpp"
 #include "drawing_fixture.hpp"
 #include "machine/bus_op_log.hpp"
@@ -43,6 +44,10 @@ struct CoverCase {
     Pixels expected;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("x1", c.x1)("y1", c.y1)("x2", c.x2)("y2", c.y2)("expected", c.expected);
+}
+
 class RectCover : public RectTest, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(RectCover, EveryEntryCoversTheSamePixels) {
@@ -75,13 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"LargerThanWindow", -1000, -1000, 1000, 1000, Box(10, 20, 210, 170)},
                       CoverCase{"SameByte", 99, 60, 103, 61, Box(10, 30, 13, 31)},
                       CoverCase{"AcrossBytes", 103, 55, 135, 57, Box(13, 25, 45, 27)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 struct RowBytesCase {
     const char* name;
     int left, right;  // screen columns, zoom 1 and origin 0
     std::vector<uint8_t> row;
 };
+
+void PrintTo(const RowBytesCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("left", c.left)("right", c.right)("row", c.row);
+}
 
 class RowBytes : public RectTest, public ::testing::WithParamInterface<RowBytesCase> {};
 
@@ -106,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowBytes,
                                            RowBytesCase{"RightOnLastPixel5To15", 5, 15, {0x07, 0xFF}},
                                            RowBytesCase{"TwoPixelsAcross7To8", 7, 8, {0x01, 0x80}},
                                            RowBytesCase{"WholeRow", 0, 1023, std::vector<uint8_t>(128, 0xFF)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST_F(RectTest, EraseAndInvertWriteAOneColumnWithThePixelMask) {
     // A one-column erase and fill on bit 2 of byte 1 (X 13).
@@ -122,6 +131,10 @@ struct BankCase {
     const char* entry;
     int left, right;
 };
+
+void PrintTo(const BankCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("entry", c.entry)("left", c.left)("right", c.right);
+}
 
 class RectBankStep : public RectTest, public ::testing::WithParamInterface<BankCase> {};
 
@@ -150,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectBankStep,
                                            BankCase{"EraseColumn", "EraseRect", 17, 17},
                                            BankCase{"InvertColumn", "InvertRect", 17, 17},
                                            BankCase{"FillColumn", "FillRect", 17, 17}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 // Pixel values each core gives, for a wide rectangle and a one-pixel-wide one.
 struct ValueCase {
@@ -160,6 +173,11 @@ struct ValueCase {
     uint8_t color;
     uint8_t before, after;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("entry", c.entry)("mode", c.mode)("color", c.color)("before", c.before)(
+        "after", c.after);
+}
 
 class RectValues : public RectTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -185,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectValues,
                                            ValueCase{"EraseXor", "EraseRect", "SetXorMode", 15, 13, 0},
                                            ValueCase{"FillXorPlane1", "FillRect", "SetXorMode", 1, 3, 2},
                                            ValueCase{"FillOrPlane8", "FillRect", "SetNormalMode", 7, 3, 11}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 // The register writes of a rectangle across both banks, bank register aside:
 // each core's set-up once, in its order, never per row or byte.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "host/script_parser.hpp"
 
 namespace vegadrv::host {
@@ -23,9 +24,14 @@ std::vector<uint16_t> Words(const CallStep& c) {
 }
 
 struct BadLine {
+    const char* name;
     const char* line;
     const char* message;  // part of the error text
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+    testing::Fields{os}("name", c.name)("line", c.line)("message", c.message);
+}
 
 class ParseErrorTest : public ::testing::TestWithParam<BadLine> {};
 
@@ -42,42 +48,45 @@ TEST_P(ParseErrorTest, NamesFileLineAndCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseErrorTest,
-    ::testing::Values(BadLine{"DrawLne 1 2 3 4", "unknown entry 'DrawLne'"},
-                      BadLine{"LoadEntry 1 2", "@load"},
-                      BadLine{"@frobnicate", "unknown directive '@frobnicate'"},
-                      BadLine{"DrawLine 1 2 3", "DrawLine takes 4 parameters, got 3"},
-                      BadLine{"DrawLine 1 2 3 4 5", "takes 4 parameters, got 5"},
-                      BadLine{"OpenDisplay", "OpenDisplay takes 1 parameter, got 0"},
-                      BadLine{"CloseDisplay 0", "takes 0 parameters, got 1"},
-                      BadLine{"SetColor 256", "out of range (-128 to 255)"},
-                      BadLine{"SetColor -129", "out of range"},
-                      BadLine{"DrawLine 0 0 65536 0", "out of range (-32768 to 65535)"},
-                      BadLine{"DrawLine 0 -32769 0 0", "out of range"},
-                      BadLine{"DrawLine 0 0 0 99999999999999999999", "out of range"},
-                      BadLine{"SetColor 12q", "'12q' is not a number"},
-                      BadLine{"SetColor 0xG", "is not a number"},
-                      BadLine{"SetColor \"red\"", "parameter 1 of SetColor must be a number"},
-                      BadLine{"DrawText 10 \"U1\" 5", "takes 4 parameters, got 3"},
-                      BadLine{"DrawText 10 \"U1 5 5", "string is not closed"},
-                      BadLine{"DrawText 10 \"a\\qb\" 5 5", "unknown escape \\q"},
-                      BadLine{"DrawText 10 \"\\x4\" 5 5", "\\x needs two hexadecimal digits"},
-                      BadLine{"DrawText 10 55 5 5", "parameter 2 of DrawText must be a string or bytes"},
-                      BadLine{"DrawBitmap \"img\" 1 1 0 0 7 0 0", "must be bytes in brackets"},
-                      BadLine{"DrawBitmap [FF 0 100] 1 1 0 0 7 0 0", "'100' in brackets is not a byte"},
-                      BadLine{"DrawBitmap [FF 00 1 1 0 0 7 0 0", "'[' is not closed"},
-                      BadLine{"DrawPointList 1 (1,2", "'(' is not closed"},
-                      BadLine{"DrawPointList 1 (1,2,3)", "a pair takes two numbers"},
-                      BadLine{"DrawPointList 1 (1,70000)", "out of range"},
-                      BadLine{"DrawLine 1 2) 3 4", "unexpected ')'"},
-                      BadLine{"\"DrawLine\" 1 2 3 4", "begins with an entry name or a directive"},
-                      BadLine{"@load 1 2", "usage: @load"},
-                      BadLine{"@dos-largest -1", "out of range (0 to 65535)"},
-                      BadLine{"@adapter maybe", "usage: @adapter absent|present"},
-                      BadLine{"@set-pixels 0 0 1024 0 1", "X1: 1024 is out of range (0 to 1023)"},
-                      BadLine{"@set-pixels 0 0 0 0 16", "out of range (0 to 15)"},
-                      BadLine{"@set-pixels 5 0 4 0 1", "top-left corner"},
-                      BadLine{"@print-pixels 0 0 0 768", "out of range (0 to 767)"},
-                      BadLine{"@print-state now", "usage: @print-state"}));
+    ::testing::Values(BadLine{"UnknownEntry", "DrawLne 1 2 3 4", "unknown entry 'DrawLne'"},
+                      BadLine{"LoadEntryAsACall", "LoadEntry 1 2", "@load"},
+                      BadLine{"UnknownDirective", "@frobnicate", "unknown directive '@frobnicate'"},
+                      BadLine{"TooFewParameters", "DrawLine 1 2 3", "DrawLine takes 4 parameters, got 3"},
+                      BadLine{"TooManyParameters", "DrawLine 1 2 3 4 5", "takes 4 parameters, got 5"},
+                      BadLine{"MissingParameter", "OpenDisplay", "OpenDisplay takes 1 parameter, got 0"},
+                      BadLine{"ParameterOfNone", "CloseDisplay 0", "takes 0 parameters, got 1"},
+                      BadLine{"ByteTooLarge", "SetColor 256", "out of range (-128 to 255)"},
+                      BadLine{"ByteTooSmall", "SetColor -129", "out of range"},
+                      BadLine{"WordTooLarge", "DrawLine 0 0 65536 0", "out of range (-32768 to 65535)"},
+                      BadLine{"WordTooSmall", "DrawLine 0 -32769 0 0", "out of range"},
+                      BadLine{"NumberTooLong", "DrawLine 0 0 0 99999999999999999999", "out of range"},
+                      BadLine{"LetterAfterDigits", "SetColor 12q", "'12q' is not a number"},
+                      BadLine{"BadHexDigit", "SetColor 0xG", "is not a number"},
+                      BadLine{"StringForANumber", "SetColor \"red\"", "parameter 1 of SetColor must be a number"},
+                      BadLine{"StringCallTooShort", "DrawText 10 \"U1\" 5", "takes 4 parameters, got 3"},
+                      BadLine{"StringNotClosed", "DrawText 10 \"U1 5 5", "string is not closed"},
+                      BadLine{"UnknownEscape", "DrawText 10 \"a\\qb\" 5 5", "unknown escape \\q"},
+                      BadLine{"ShortHexEscape", "DrawText 10 \"\\x4\" 5 5", "\\x needs two hexadecimal digits"},
+                      BadLine{"NumberForAString", "DrawText 10 55 5 5",
+                              "parameter 2 of DrawText must be a string or bytes"},
+                      BadLine{"StringForBytes", "DrawBitmap \"img\" 1 1 0 0 7 0 0", "must be bytes in brackets"},
+                      BadLine{"BracketValueNotAByte", "DrawBitmap [FF 0 100] 1 1 0 0 7 0 0",
+                              "'100' in brackets is not a byte"},
+                      BadLine{"BracketNotClosed", "DrawBitmap [FF 00 1 1 0 0 7 0 0", "'[' is not closed"},
+                      BadLine{"PairNotClosed", "DrawPointList 1 (1,2", "'(' is not closed"},
+                      BadLine{"PairOfThree", "DrawPointList 1 (1,2,3)", "a pair takes two numbers"},
+                      BadLine{"PairValueTooLarge", "DrawPointList 1 (1,70000)", "out of range"},
+                      BadLine{"StrayParenthesis", "DrawLine 1 2) 3 4", "unexpected ')'"},
+                      BadLine{"QuotedEntryName", "\"DrawLine\" 1 2 3 4", "begins with an entry name or a directive"},
+                      BadLine{"LoadWithTwoValues", "@load 1 2", "usage: @load"},
+                      BadLine{"DosLargestNegative", "@dos-largest -1", "out of range (0 to 65535)"},
+                      BadLine{"UnknownAdapterState", "@adapter maybe", "usage: @adapter absent|present"},
+                      BadLine{"PixelXOffScreen", "@set-pixels 0 0 1024 0 1", "X1: 1024 is out of range (0 to 1023)"},
+                      BadLine{"PixelValueTooLarge", "@set-pixels 0 0 0 0 16", "out of range (0 to 15)"},
+                      BadLine{"CornersExchanged", "@set-pixels 5 0 4 0 1", "top-left corner"},
+                      BadLine{"PrintRowOffScreen", "@print-pixels 0 0 0 768", "out of range (0 to 767)"},
+                      BadLine{"PrintStateWithAValue", "@print-state now", "usage: @print-state"}),
+    testing::ByName());
 
 TEST(ParseScript, ReportsEveryBadLineAndKeepsNoStepsFromThem) {
     const ParseResult r = ParseScript("SetColor 999\nSetColor 3\nDrawLine 1\n", "s.vgs");

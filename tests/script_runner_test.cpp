@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -100,18 +102,17 @@ TEST_F(ScriptRunnerTest, StatsAndTheirReset) {
 }
 
 TEST_F(ScriptRunnerTest, AnUnbuiltEntryStopsTheRunWithStatusThree) {
-    // An entry slot without a routine: found through the table, as the host finds it.
-    int slot = -1;
-    for (int k = 0; k < image::kEntryCount && slot < 0; ++k)
-        if (!EntryTable[k].thunk && EntryTable[k].paramCount == 0) slot = k;
-    if (slot < 0) GTEST_SKIP() << "every entry without parameters is built";
-    const std::string name = EntryTable[slot].name;
+    // GetColor's slot without its routine, found through the table as the host finds it.
+    std::array<EntrySpec, image::kEntryCount> entries;
+    std::copy(std::begin(EntryTable), std::end(EntryTable), entries.begin());
+    entries.at(static_cast<size_t>(SlotOf("GetColor"))).thunk = nullptr;
+    session.useEntries(entries);
     try {
-        run("SetColor 3\n\n" + name + "\nSetColor 5\n");
+        run("SetColor 3\n\nGetColor\nSetColor 5\n");
         FAIL() << "no failure";
     } catch (const RunFailure& f) {
         EXPECT_EQ(f.exitStatus, kExitNotBuilt);
-        EXPECT_EQ(std::string(f.what()), "t.vgs:3: error: " + name + " is not built in this driver yet");
+        EXPECT_EQ(std::string(f.what()), "t.vgs:3: error: GetColor is not built in this driver yet");
     }
     EXPECT_EQ(session.driver().state.colorIndex, 3);  // ran up to there, and no further
 }

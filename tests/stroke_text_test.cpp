@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.hpp"
 #include "text/stroke_text.hpp"
 #include "text_fixture.hpp"
 
@@ -60,6 +61,10 @@ struct PlacementCase {
     std::vector<std::pair<int, int>> origins;  // where each L stands
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("text", c.text)("size", c.size)("origins", c.origins);
+}
+
 class Placement : public StrokeTextTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(Placement, CharactersFollowInRowsOrColumns) {
@@ -80,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"ControlCodesAdvanceLikeSpace", "L\x16L\x1FL", 2,
                                     {{100, 200}, {132, 200}, {164, 200}}},
                       PlacementCase{"SizeZeroDrawsNothing", "LL", 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(StrokeTextTest, CommaAndSemicolonAdvanceNineUnits) {
     for (const char* t : {"L,L", "L;L"}) {
@@ -106,6 +111,10 @@ struct ShortcutCase {
     bool bitmapFont;
 };
 
+void PrintTo(const ShortcutCase& c, std::ostream* os) {
+    Fields{os}("name", c.name)("text", c.text)("size", c.size)("zoomFactor", c.zoomFactor)("bitmapFont", c.bitmapFont);
+}
+
 class BitmapShortcut : public StrokeTextTest, public ::testing::WithParamInterface<ShortcutCase> {};
 
 TEST_P(BitmapShortcut, OnlySize1AtZoom1AndNotOneBlankOrSymbol) {
@@ -124,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortcutCase{"SymbolAmongText", std::string("A\x05", 2), 1, 1, true},
                       ShortcutCase{"OverbarredLetter", "\xC1", 1, 1, true},
                       ShortcutCase{"ZoomedOut", "AB", 1, 2, false}, ShortcutCase{"Column", "AB", -1, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(StrokeTextTest, OneSpaceIsAMoveOfTheStrokeFontNotABitmapCell) {
     stroke(" ", 100, 200, 1);

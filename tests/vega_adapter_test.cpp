@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "machine/bus_op_log.hpp"
 #include "machine/machine.hpp"
 #include "machine/vega_adapter.hpp"
@@ -43,6 +44,11 @@ struct WriteCase {
     uint8_t expected[4];
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    testing::Fields{os}("name", c.name)("function", c.function)("mapMask", c.mapMask)("data", c.data)(
+        "expected", std::vector<int>(std::begin(c.expected), std::end(c.expected)));
+}
+
 class WriteModeZeroTest : public AdapterTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(WriteModeZeroTest, CombinesTheDataWithTheLatchesInTheMappedPlanes) {
@@ -58,18 +64,13 @@ TEST_P(WriteModeZeroTest, CombinesTheDataWithTheLatchesInTheMappedPlanes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, WriteModeZeroTest,
-    ::testing::Values(WriteCase{"replace", 0x00, 0x0F, 0x3C, {0x3C, 0x3C, 0x3C, 0x3C}},
-                      WriteCase{"and", 0x08, 0x0F, 0x3C, {0x30, 0x0C, 0x28, 0x14}},
-                      WriteCase{"or", 0x10, 0x0F, 0x3C, {0xFC, 0x3F, 0xBE, 0x7D}},
-                      WriteCase{"xor", 0x18, 0x0F, 0x3C, {0xCC, 0x33, 0x96, 0x69}},
-                      WriteCase{"or, planes 1 and 3", 0x10, 0x0A, 0x3C, {0xF0, 0x3F, 0xAA, 0x7D}},
-                      WriteCase{"xor, no plane", 0x18, 0x00, 0xFF, {0xF0, 0x0F, 0xAA, 0x55}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    ::testing::Values(WriteCase{"Replace", 0x00, 0x0F, 0x3C, {0x3C, 0x3C, 0x3C, 0x3C}},
+                      WriteCase{"And", 0x08, 0x0F, 0x3C, {0x30, 0x0C, 0x28, 0x14}},
+                      WriteCase{"Or", 0x10, 0x0F, 0x3C, {0xFC, 0x3F, 0xBE, 0x7D}},
+                      WriteCase{"Xor", 0x18, 0x0F, 0x3C, {0xCC, 0x33, 0x96, 0x69}},
+                      WriteCase{"OrPlanes1And3", 0x10, 0x0A, 0x3C, {0xF0, 0x3F, 0xAA, 0x7D}},
+                      WriteCase{"XorNoPlane", 0x18, 0x00, 0xFF, {0xF0, 0x0F, 0xAA, 0x55}}),
+    testing::ByName());
 
 TEST_F(AdapterTest, ReadMapSelectChoosesThePlaneAReadReturns) {
     setPlanes(1, 0x0010, {0x11, 0x22, 0x33, 0x44});
