@@ -5,6 +5,7 @@
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
+#include "primitives/bold_lines.hpp"
 #include "primitives/lines.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/stroke_text.hpp"
@@ -40,8 +41,8 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 16 */ Entry<&RestoreDrawState>("RestoreDrawState"),
     /* 17 */ Unbuilt<void, i16, i16, i16, i16, i16, i16, i16, i16>("FillArcBand"),
     /* 18 */ Entry<&Reserved18>("Reserved18"),
-    /* 19 */ Unbuilt<void, i16, i16, i16, i16>("DrawBoldLine"),
-    /* 20 */ Unbuilt<void, i16, i16>("DrawBoldLineRel"),
+    /* 19 */ Entry<&DrawBoldLine>("DrawBoldLine"),
+    /* 20 */ Entry<&DrawBoldLineRel>("DrawBoldLineRel"),
     /* 21 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOval"),
     /* 22 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOvalRel"),
     /* 23 */ Entry<&DrawDashedLine>("DrawDashedLine"),
