@@ -6,6 +6,7 @@
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
 #include "primitives/bold_lines.hpp"
+#include "primitives/grid.hpp"
 #include "primitives/lines.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/stroke_text.hpp"
@@ -47,8 +48,8 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 22 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOvalRel"),
     /* 23 */ Entry<&DrawDashedLine>("DrawDashedLine"),
     /* 24 */ Entry<&DrawDashedLineRel>("DrawDashedLineRel"),
-    /* 25 */ Unbuilt<void, u16>("DrawGrid"),
-    /* 26 */ Unbuilt<void, u16, i16, i16>("DrawGridOffset"),
+    /* 25 */ Entry<&DrawGrid>("DrawGrid"),
+    /* 26 */ Entry<&DrawGridOffset>("DrawGridOffset"),
     /* 27 */ Unbuilt<void, i16, FarPtr>("DrawPointList"),
     /* 28 */ Entry<&DrawLine>("DrawLine"),
     /* 29 */ Entry<&DrawLineRel>("DrawLineRel"),
