@@ -5,6 +5,8 @@
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
+#include "primitives/bold_lines.hpp"
+#include "primitives/grid.hpp"
 #include "primitives/lines.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/stroke_text.hpp"
@@ -40,14 +42,14 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 16 */ Entry<&RestoreDrawState>("RestoreDrawState"),
     /* 17 */ Unbuilt<void, i16, i16, i16, i16, i16, i16, i16, i16>("FillArcBand"),
     /* 18 */ Entry<&Reserved18>("Reserved18"),
-    /* 19 */ Unbuilt<void, i16, i16, i16, i16>("DrawBoldLine"),
-    /* 20 */ Unbuilt<void, i16, i16>("DrawBoldLineRel"),
+    /* 19 */ Entry<&DrawBoldLine>("DrawBoldLine"),
+    /* 20 */ Entry<&DrawBoldLineRel>("DrawBoldLineRel"),
     /* 21 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOval"),
     /* 22 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOvalRel"),
     /* 23 */ Entry<&DrawDashedLine>("DrawDashedLine"),
     /* 24 */ Entry<&DrawDashedLineRel>("DrawDashedLineRel"),
-    /* 25 */ Unbuilt<void, u16>("DrawGrid"),
-    /* 26 */ Unbuilt<void, u16, i16, i16>("DrawGridOffset"),
+    /* 25 */ Entry<&DrawGrid>("DrawGrid"),
+    /* 26 */ Entry<&DrawGridOffset>("DrawGridOffset"),
     /* 27 */ Unbuilt<void, i16, FarPtr>("DrawPointList"),
     /* 28 */ Entry<&DrawLine>("DrawLine"),
     /* 29 */ Entry<&DrawLineRel>("DrawLineRel"),

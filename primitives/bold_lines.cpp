@@ -1,0 +1,91 @@
+#include "primitives/bold_lines.hpp"
+
+#include "foundation/arith16.hpp"
+#include "primitives/lines.hpp"
+
+namespace vegadrv {
+
+namespace {
+
+// The world offsets of the two companions A and B of a sloped line: the
+// offset of each one's start from the line's start and of its end from the
+// line's end.
+struct BoldOffsets {
+    int16_t aStartX, aStartY, aEndX, aEndY;
+    int16_t bStartX, bStartY, bEndX, bEndY;
+};
+
+enum BoldClass : uint8_t { kSteep, kShallow, kDiagonalOpposite, kDiagonalEqual };
+
+// One group per class at zoom 1 (one world unit is one pixel), then the same
+// at zoom 2 (two units). Steep lines get companions beside them, shallow ones
+// above and below; a diagonal's companions lie on the neighbouring diagonals,
+// one pixel longer and one shorter than the line.
+constexpr BoldOffsets BoldOffsetTable[8] = {
+    {-1, 0, -1, 0, 1, 0, 1, 0},  // steep
+    {0, -1, 0, -1, 0, 1, 0, 1},  // shallow
+    {-1, 0, 0, -1, 0, 1, 1, 0},  // diagonal, signs of DX and DY differ
+    {0, -1, 1, 0, -1, 0, 0, 1},  // diagonal, same signs
+    {-2, 0, -2, 0, 2, 0, 2, 0},
+    {0, -2, 0, -2, 0, 2, 0, 2},
+    {-2, 0, 0, -2, 0, 2, 2, 0},
+    {0, -2, 2, 0, -2, 0, 0, 2},
+};
+
+// The class of a sloped displacement (DX and DY both not 0).
+constexpr BoldClass ClassOf(int16_t dx, int16_t dy) {
+    const int32_t ax = dx < 0 ? -int32_t{dx} : dx, ay = dy < 0 ? -int32_t{dy} : dy;
+    if (ax < ay) return kSteep;
+    if (ax > ay) return kShallow;
+    return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalEqual;
+}
+
+inline int16_t Add(int16_t a, int16_t b) { return Wrap16(a + b); }
+
+}  // namespace
+
+void DrawBoldLineRel(Driver& d, int16_t dx, int16_t dy) {
+    // Zoom factors below 1 never come from a host; they draw the plain line
+    // as the large zooms do rather than three lines on top of each other.
+    const int16_t z = static_cast<int16_t>(d.state.zoomFactor);
+    if (z > 2 || z < 1) {
+        DrawLineRel(d, dx, dy);
+        return;
+    }
+    DriverState& s = d.state;
+    if (dx == 0) {
+        // Columns z world units (one pixel) to the left and the right, the
+        // right one drawn back from the end row, then the line itself.
+        s.currentX = Wrap16(s.currentX - z);
+        DrawLineRel(d, 0, dy);
+        s.currentX = Wrap16(s.currentX + 2 * z);
+        DrawLineRel(d, 0, Wrap16(-dy));
+        s.currentX = Wrap16(s.currentX - z);
+        DrawLineRel(d, 0, dy);
+        return;
+    }
+    if (dy == 0) {
+        s.currentY = Wrap16(s.currentY - z);
+        DrawLineRel(d, dx, 0);
+        s.currentY = Wrap16(s.currentY + 2 * z);
+        DrawLineRel(d, Wrap16(-dx), 0);
+        s.currentY = Wrap16(s.currentY - z);
+        DrawLineRel(d, dx, 0);
+        return;
+    }
+    const BoldOffsets& o = BoldOffsetTable[ClassOf(dx, dy) + (z == 1 ? 0 : 4)];
+    const int16_t x = s.currentX, y = s.currentY;
+    const int16_t ex = Add(x, dx), ey = Add(y, dy);
+    DrawLine(d, Add(x, o.aStartX), Add(y, o.aStartY), Add(ex, o.aEndX), Add(ey, o.aEndY));
+    DrawLine(d, Add(x, o.bStartX), Add(y, o.bStartY), Add(ex, o.bEndX), Add(ey, o.bEndY));
+    // The line itself last, so the current position ends at its end.
+    DrawLine(d, x, y, ex, ey);
+}
+
+void DrawBoldLine(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    d.state.currentX = x1;
+    d.state.currentY = y1;
+    DrawBoldLineRel(d, Wrap16(x2 - x1), Wrap16(y2 - y1));
+}
+
+}  // namespace vegadrv
