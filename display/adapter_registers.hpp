@@ -13,7 +13,6 @@ inline constexpr uint8_t kExtensionsKey = 0xEA;
 
 // Graphics controller (3CEh/3CFh).
 inline constexpr uint8_t kFunctionSelect = 0x03;
-inline constexpr uint8_t kReadMapSelect = 0x04;
 inline constexpr uint8_t kGraphicsMode = 0x05;
 
 inline constexpr uint8_t kFunctionAnd = 0x08;
@@ -24,11 +23,11 @@ inline constexpr uint8_t kWriteMode1 = 0x01;
 inline constexpr uint8_t kAllPlanes = 0x0F;
 
 // Bank register: write bank in bits 0-1, read bank in bits 2-3.
-inline constexpr uint8_t kBankBits = 0x0F;
-inline constexpr uint8_t kBothBanks1 = 0x05;
 inline constexpr uint8_t kWriteBankBits = 0x03;
 inline constexpr uint8_t kReadBankBits = 0x0C;
+inline constexpr uint8_t kBankBits = kWriteBankBits | kReadBankBits;
 inline constexpr uint8_t kWriteBank1 = 0x01;
 inline constexpr uint8_t kReadBank1 = 0x04;
+inline constexpr uint8_t kBothBanks1 = kWriteBank1 | kReadBank1;
 
 }  // namespace vegadrv::reg

@@ -1,7 +1,6 @@
 #include "display/banks.hpp"
 
 #include "display/adapter_registers.hpp"
-#include "display/frame_tables.hpp"
 
 namespace vegadrv {
 
@@ -22,10 +21,19 @@ void SelectBank1(Driver& d) {
     ModifyBankRegister(d, reg::kBankBits, reg::kBothBanks1);
 }
 
+void SelectReadBank(Driver& d, uint8_t bank) {
+    d.state.currentBank = kUnknownBank;
+    ModifyBankRegister(d, reg::kReadBankBits, static_cast<uint8_t>(bank * reg::kReadBank1));
+}
+
+void SelectWriteBank(Driver& d, uint8_t bank) {
+    d.state.currentBank = kUnknownBank;
+    ModifyBankRegister(d, reg::kWriteBankBits, static_cast<uint8_t>(bank * reg::kWriteBank1));
+}
+
 uint16_t AddressPixel(Driver& d, int16_t x, int16_t row) {
-    if (row < kFirstBank1Row) SelectBank0(d);
-    else SelectBank1(d);
-    return static_cast<uint16_t>(RowOffsetTable.offset[row] + (x >> 3));
+    SelectRowBank(d, row);
+    return PixelOffset(x, row);
 }
 
 }  // namespace vegadrv

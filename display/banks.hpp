@@ -1,16 +1,35 @@
 #pragma once
-// Bank selection and pixel addressing. The selections skip every register
-// access when the wanted bank is already `currentBank`; a routine that changes
-// the bank register by other means sets `currentBank` to kUnknownBank.
+// Bank selection and pixel addressing. The bank register holds a read bank
+// and a write bank; the selections of one bank set both alike and skip every
+// register access when the wanted bank is already `currentBank`. A routine
+// that changes the bank register by other means (the read or write bank
+// alone) leaves `currentBank` at kUnknownBank.
 
 #include <stdint.h>
 
+#include "display/frame_tables.hpp"
 #include "foundation/driver.hpp"
 
 namespace vegadrv {
 
 void SelectBank0(Driver& d);
 void SelectBank1(Driver& d);
+
+// Selects the bank of `row` for reading and writing, touching the adapter
+// only on a change. Inline so that a per-pixel walk pays one compare.
+inline void SelectRowBank(Driver& d, int row) {
+    const uint8_t bank = BankOfRow(row);
+    if (d.state.currentBank == bank) return;
+    if (bank == 0) SelectBank0(d);
+    else SelectBank1(d);
+}
+
+// Set the bank that reads come from, or the one that writes go to, and keep
+// the other: how a latch copy moves bytes between the screen and off-screen
+// memory. `bank` is 0 or 1.
+void SelectReadBank(Driver& d, uint8_t bank);
+void SelectWriteBank(Driver& d, uint8_t bank);
+
 // Bank register read, modify, write: only the bits in `bits` change to `value`.
 void ModifyBankRegister(Driver& d, uint8_t bits, uint8_t value);
 

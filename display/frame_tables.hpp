@@ -4,11 +4,17 @@
 
 #include <stdint.h>
 
+#include "foundation/core_assert.hpp"
+
 namespace vegadrv {
 
 inline constexpr int kScreenRows = 768;
+inline constexpr int kScreenColumns = 1024;
 inline constexpr uint16_t kBytesPerRow = 128;
 inline constexpr int16_t kFirstBank1Row = 512;
+
+// The bank that holds a screen row.
+constexpr uint8_t BankOfRow(int row) { return row < kFirstBank1Row ? 0 : 1; }
 
 struct RowOffsets {
     uint16_t offset[kScreenRows];
@@ -22,6 +28,18 @@ constexpr RowOffsets MakeRowOffsetTable() {
 }
 
 inline constexpr RowOffsets RowOffsetTable = MakeRowOffsetTable();
+
+// The offset of a screen row within its bank.
+[[gnu::always_inline]] inline uint16_t RowOffset(int row) {
+    VEGADRV_ASSERT(row >= 0 && row < kScreenRows);
+    return RowOffsetTable.offset[row];
+}
+
+// The offset of the byte that holds pixel (x, row) within the row's bank.
+[[gnu::always_inline]] inline uint16_t PixelOffset(int x, int row) {
+    VEGADRV_ASSERT(x >= 0 && x < kScreenColumns);
+    return static_cast<uint16_t>(RowOffset(row) + (x >> 3));
+}
 
 inline constexpr uint8_t PixelMaskTable[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 inline constexpr uint8_t LeftEdgeMasks[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};

@@ -5,6 +5,8 @@
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
+#include "display/row_steps.hpp"
+#include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
 
 namespace vegadrv {
@@ -15,42 +17,21 @@ inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 
-inline uint16_t PixelOffset(int x, int row) {
-    return static_cast<uint16_t>(RowOffsetTable.offset[row] + (x >> 3));
-}
-
-// One row from x1 to x2 (x1 <= x2, both on the screen): a partial first byte,
-// full bytes, and a last byte that is always written.
+// One row from x1 to x2 (x1 <= x2, both on the screen).
 void Span(Driver& d, int x1, int x2, int row) {
-    uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row));
-    const int s = x1 & 7;
-    int n = x2 - x1;
-    if (s != 0) {
-        if (n + s <= 7) {
-            ModifyVideoByte(d, offset, static_cast<uint8_t>(LeftEdgeMasks[s] & RightEdgeMasks[n + s]));
-            return;
-        }
-        ModifyVideoByte(d, offset, LeftEdgeMasks[s]);
-        ++offset;
-        n = x2 - (x1 - s + 8);
-    }
-    for (int k = n >> 3; k > 0; --k, ++offset) ModifyVideoByte(d, offset, 0xFF);
-    ModifyVideoByte(d, offset, RightEdgeMasks[n & 7]);
+    const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row));
+    WriteSpan(d, offset, MakeSpanLayout(x1, x2));
 }
 
-// One column from row1 down to row2 (row1 <= row2, both on the screen). The
-// offset runs on modulo 64 KB, so after row 511 it is row 512's in bank 1.
+// One column from row1 down to row2 (row1 <= row2, both on the screen).
 void Column(Driver& d, int x, int row1, int row2) {
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
-    int rows = row2 - row1 + 1;
-    if (row1 < kFirstBank1Row && row2 >= kFirstBank1Row) {
-        for (int k = kFirstBank1Row - row1; k > 0; --k, offset = static_cast<uint16_t>(offset + kBytesPerRow))
-            ModifyVideoByte(d, offset, mask);
-        SelectBank1(d);
-        rows = row2 - (kFirstBank1Row - 1);
+    for (int rows = row2 - row1 + 1;;) {
+        ModifyVideoByte(d, offset, mask);
+        if (--rows == 0) break;
+        offset = NextRow(d, offset);
     }
-    for (; rows > 0; --rows, offset = static_cast<uint16_t>(offset + kBytesPerRow)) ModifyVideoByte(d, offset, mask);
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
@@ -123,7 +104,6 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
         }
         if (kClipped && (a > kMajorMax || (minorStep > 0 ? b > kMinorMax : b < 0))) break;
     }
-    if constexpr (kDashed) d.state.dashPhase = phase;
 }
 
 template <bool kDashed, bool kClipped>
@@ -179,7 +159,6 @@ void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row
 
 void DrawScreenDashedLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
     SetupDrawColor(d);
-    d.state.dashPhase = 0;
     const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
     if (Abs(x2 - x1) >= Abs(row2 - row1)) {
         if (clipped) WalkAlongX<true, true>(d, x1, row1, x2, row2);

@@ -4,7 +4,8 @@
 #include "display/frame_tables.hpp"
 #include "display/line_engine.hpp"
 #include "display/register_setups.hpp"
-#include "display/video_bytes.hpp"
+#include "display/row_steps.hpp"
+#include "display/span_writer.hpp"
 
 namespace vegadrv {
 
@@ -26,37 +27,16 @@ bool CutToScreen(ScreenRect& r) {
     return true;
 }
 
-// Every row of the rectangle: a partial first byte unless the left edge is on
-// a byte boundary, the full bytes, and a last byte that is always written; or
-// one byte when the row lies within it (a single column among them). Each
-// byte is read, then written with its mask, or with the mask's complement
-// when kComplement (erasing with AND).
+// Every row of the rectangle, each byte read, then written with its mask, or
+// with the mask's complement when kComplement (erasing with AND).
 template <bool kComplement>
 void DrawRows(Driver& d, const ScreenRect& r) {
-    const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
-    const int b = r.left & 7;
-    const int w = r.right - r.left;
-    const bool oneByte = b != 0 && b + w <= 7;
-    const bool partialFirst = b != 0 && !oneByte;
-    const int rest = partialFirst ? r.right - ((r.left & ~7) + 8) : w;
-    const uint8_t firstData = data(oneByte ? static_cast<uint8_t>(LeftEdgeMasks[b] & RightEdgeMasks[b + w])
-                                           : LeftEdgeMasks[b]);
-    const uint8_t fullData = data(0xFF);
-    const uint8_t lastData = data(RightEdgeMasks[rest & 7]);
-    const int fullBytes = rest >> 3;
-
-    uint16_t rowStart = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+    const SpanLayout span = MakeSpanLayout(r.left, r.right);
+    uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
     for (int row = r.top;; ++row) {
-        uint16_t offset = rowStart;
-        if (oneByte) {
-            ModifyVideoByte(d, offset, firstData);
-        } else {
-            if (partialFirst) ModifyVideoByte(d, offset++, firstData);
-            for (int k = fullBytes; k > 0; --k) ModifyVideoByte(d, offset++, fullData);
-            ModifyVideoByte(d, offset, lastData);
-        }
+        WriteSpan<kComplement>(d, offset, span);
         if (row == r.bottom) break;
-        rowStart = NextRow(d, rowStart);
+        offset = NextRow(d, offset);
     }
 }
 

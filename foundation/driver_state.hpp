@@ -88,7 +88,6 @@ struct DriverState {
     uint8_t symbolPending = 0;
 
     // Working values of single calls.
-    uint8_t dashPhase = 0;  // position in DashPattern of the next dashed pixel
     uint8_t TextBuffer[256] = {};
 
     // Field by field: the record's padding bytes hold nothing.

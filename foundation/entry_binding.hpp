@@ -81,6 +81,9 @@ template <> struct Result<FarPtr> {
     static uint32_t encode(FarPtr v) { return v.packed(); }
 };
 
+// Words that a parameter list takes; the caller's buffer holds kMaxEntryWords.
+template <typename... A> inline constexpr int kWordsOf = (0 + ... + WordsOf(Param<A>::kind));
+
 // Word index of each parameter in declaration order.
 template <typename... A> struct Layout {
     static constexpr ParamKind kinds[sizeof...(A) + 1] = {Param<A>::kind..., ParamKind::Word};
@@ -93,7 +96,8 @@ template <typename... A> struct Layout {
 
 template <auto F> struct Bind;
 template <typename R, typename... A, R (*F)(Driver&, A...)> struct Bind<F> {
-    static_assert(sizeof...(A) <= kMaxEntryParams);
+    static_assert(sizeof...(A) <= kMaxEntryParams, "more parameters than an entry spec holds");
+    static_assert(kWordsOf<A...> <= kMaxEntryWords, "more parameter words than the caller's buffer holds");
 
     template <size_t... I>
     static uint32_t invoke(Driver& d, const uint16_t* w, std::index_sequence<I...>) {
@@ -120,6 +124,8 @@ template <auto F> constexpr EntrySpec Entry(const char* name) { return binding::
 // An entry whose routine is not built yet: its parameter list is declared here
 // and calling it stops with its name.
 template <typename R, typename... A> constexpr EntrySpec Unbuilt(const char* name) {
+    static_assert(sizeof...(A) <= kMaxEntryParams, "more parameters than an entry spec holds");
+    static_assert(binding::kWordsOf<A...> <= kMaxEntryWords, "more parameter words than the caller's buffer holds");
     return EntrySpec{name, sizeof...(A), {binding::Param<A>::kind...}, binding::Result<R>::kind, nullptr};
 }
 

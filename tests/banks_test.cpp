@@ -11,6 +11,7 @@
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
+#include "display/row_steps.hpp"
 #include "driver_fixture.hpp"
 #include "machine/bus_op_log.hpp"
 
@@ -77,6 +78,98 @@ TEST_F(BanksTest, SelectionKeepsTheHighBitsAndSkipsTheBankAlreadySelected) {
     SelectBank1(d());  // already in the register, but unknown to the driver
     EXPECT_EQ(adapter().counters.bankWrites, 3u);
     EXPECT_EQ(bankRegister(), 0xA5);
+}
+
+struct OneSideCase {
+    const char* name;
+    void (*select)(Driver&, uint8_t);
+    uint8_t bank;
+    uint8_t before, after;  // the bank register
+    int readBank, writeBank;
+};
+
+class OneSideTest : public BanksTest, public ::testing::WithParamInterface<OneSideCase> {};
+
+// Each changes its own two bits with one read and one write of the register,
+// keeps the rest, and leaves the driver not knowing one bank, so that the
+// next selection programs the register again.
+TEST_P(OneSideTest, ChangesOnlyItsBitsAndForgetsTheBank) {
+    const OneSideCase& c = GetParam();
+    d().io.writeSequencer(reg::kBankSelect, c.before);
+    d().state.currentBank = static_cast<uint8_t>(c.before & 1);
+    adapter().resetCounters();
+
+    c.select(d(), c.bank);
+    EXPECT_EQ(adapter().sequencer(reg::kBankSelect), c.after);
+    EXPECT_EQ(adapter().readBank(), c.readBank);
+    EXPECT_EQ(adapter().writeBank(), c.writeBank);
+    EXPECT_EQ(d().state.currentBank, kUnknownBank);
+    EXPECT_EQ(adapter().counters.bankWrites, 1u);
+    EXPECT_EQ(adapter().counters.sequencerAccesses[reg::kBankSelect], 4u);  // index + data, twice
+    EXPECT_EQ(adapter().counters.portAccesses, 4u);
+
+    SelectRowBank(d(), c.before & 1 ? 600 : 0);
+    EXPECT_EQ(adapter().counters.bankWrites, 2u);
+    EXPECT_EQ(adapter().readBank(), adapter().writeBank());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneSideTest,
+    ::testing::Values(OneSideCase{"ReadBank1", SelectReadBank, 1, 0xA0, 0xA4, 1, 0},
+                      OneSideCase{"ReadBank0", SelectReadBank, 0, 0xA5, 0xA1, 0, 1},
+                      OneSideCase{"WriteBank1", SelectWriteBank, 1, 0xA0, 0xA1, 0, 1},
+                      OneSideCase{"WriteBank0", SelectWriteBank, 0, 0xA5, 0xA4, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reads from one bank and writes to the other copy all four planes of a
+// byte through the latches, both ways.
+TEST_F(BanksTest, LatchCopyBetweenBanksSetApart) {
+    const uint8_t planes[4] = {0x12, 0x34, 0x56, 0x78};
+    for (int p = 0; p < 4; ++p) adapter().setPlaneByte(p, 1, 0x80C8, planes[p]);
+    SetupLatchCopy(d());
+    SelectBank0(d());
+    SelectReadBank(d(), 1);
+    d().io.readWindow(0x80C8);
+    d().io.writeWindow(0x0100, 0);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(adapter().planeByte(p, 0, 0x0100), planes[p]) << "plane " << p;
+
+    SelectBank0(d());
+    SelectWriteBank(d(), 1);
+    d().io.readWindow(0x0100);
+    d().io.writeWindow(0x80E8, 0);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(adapter().planeByte(p, 1, 0x80E8), planes[p]) << "plane " << p;
+    RestoreDefaultModes(d());
+}
+
+// Rows 510 to 513 of one column, down and back up: the bank changes only at
+// the carry and at the borrow between rows 511 and 512.
+TEST_F(BanksTest, RowStepsCrossTheBankBoundaryBothWays) {
+    const uint16_t b = 1023 / 8;
+    struct Visit {
+        uint16_t offset;
+        int bank;
+    };
+    const Visit down[4] = {{0xFF00 + b, 0}, {0xFF80 + b, 0}, {b, 1}, {0x0080 + b, 1}};
+    uint16_t offset = AddressPixel(d(), 1023, 510);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) offset = NextRow(d(), offset);
+        EXPECT_EQ(offset, down[i].offset) << "down " << i;
+        EXPECT_EQ(adapter().writeBank(), down[i].bank) << "down " << i;
+    }
+    for (int i = 3; i >= 0; --i) {
+        if (i < 3) offset = RowUp(d(), offset);
+        EXPECT_EQ(offset, down[i].offset) << "up " << i;
+        EXPECT_EQ(adapter().readBank(), down[i].bank) << "up " << i;
+    }
+    EXPECT_EQ(adapter().counters.bankWrites, 2u);
+}
+
+// The core takes offsets only of pixels on the screen; the native build stops
+// on one that is not.
+TEST_F(BanksTest, AddressingOffTheScreenStops) {
+    EXPECT_DEATH(AddressPixel(d(), 0, 768), "");
+    EXPECT_DEATH(AddressPixel(d(), 0, -1), "");
+    EXPECT_DEATH(AddressPixel(d(), 1024, 0), "");
 }
 
 struct PlotCase {

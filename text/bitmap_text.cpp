@@ -4,6 +4,7 @@
 #include "display/line_engine.hpp"
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
+#include "display/row_steps.hpp"
 #include "foundation/arith16.hpp"
 #include "text/banner_texts.hpp"
 #include "text/character_codes.hpp"
@@ -27,12 +28,6 @@ void WriteCellRow(Driver& d, uint16_t offset, uint8_t bits, unsigned shift) {
     const uint16_t right = static_cast<uint16_t>(offset + 1);
     d.io.readWindow(right);
     d.io.writeWindow(right, static_cast<uint8_t>(bits << (8 - shift)));
-}
-
-// One row up; the borrow out of the offset is the step from row 512 to 511.
-uint16_t RowUp(Driver& d, uint16_t offset) {
-    if (offset < kBytesPerRow) SelectBank0(d);
-    return static_cast<uint16_t>(offset - kBytesPerRow);
 }
 
 }  // namespace
