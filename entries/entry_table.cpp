@@ -1,5 +1,6 @@
 #include "entries/entry_table.hpp"
 
+#include "primitives/arc_band.hpp"
 #include "primitives/rects.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
@@ -40,7 +41,7 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 14 */ Unbuilt<void, u8, i16>("SetCursorStyle"),
     /* 15 */ Entry<&SaveDrawState>("SaveDrawState"),
     /* 16 */ Entry<&RestoreDrawState>("RestoreDrawState"),
-    /* 17 */ Unbuilt<void, i16, i16, i16, i16, i16, i16, i16, i16>("FillArcBand"),
+    /* 17 */ Entry<&FillArcBand>("FillArcBand"),
     /* 18 */ Entry<&Reserved18>("Reserved18"),
     /* 19 */ Entry<&DrawBoldLine>("DrawBoldLine"),
     /* 20 */ Entry<&DrawBoldLineRel>("DrawBoldLineRel"),
