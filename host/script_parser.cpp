@@ -185,10 +185,22 @@ StepAction ParseDirective(const std::vector<Token>& tokens) {
 
 }  // namespace
 
+std::string ParseResult::unreportedText() const {
+    const std::string file = errors.empty() ? std::string("script") : *errors.back().where.file;
+    return file + ": " + std::to_string(unreported) + " more line" + (unreported == 1 ? " has" : "s have") +
+           " errors";
+}
+
 ParseResult ParseScript(std::string_view text, const std::string& fileName) {
     ParseResult result;
     const auto file = std::make_shared<const std::string>(fileName);
     int lineNumber = 0;
+    auto addError = [&](ParseError e) {
+        if (result.errors.size() < kMaxReportedErrors)
+            result.errors.push_back(std::move(e));
+        else
+            ++result.unreported;
+    };
     // Editors on some systems start a UTF-8 file with a byte-order mark; it is
     // not part of the first line.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -201,7 +213,7 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
         const SourceLine where{file, lineNumber};
         const LexResult lexed = LexLine(line);
         if (!lexed.error.empty()) {
-            result.errors.push_back(ParseError{where, lexed.error});
+            addError(ParseError{where, lexed.error});
             continue;
         }
         if (lexed.tokens.empty()) continue;
@@ -213,7 +225,7 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
             else
                 result.script.steps.push_back(Step{where, ParseCall(lexed.tokens)});
         } catch (const LineError& e) {
-            result.errors.push_back(ParseError{where, e.message});
+            addError(ParseError{where, e.message});
         }
     }
     return result;

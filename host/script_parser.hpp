@@ -17,10 +17,17 @@ struct ParseError {
     std::string text() const { return where.text() + ": error: " + message; }
 };
 
+// At most this many errors are kept; the rest are only counted, so that a
+// file that is not a script at all does not flood the terminal.
+inline constexpr size_t kMaxReportedErrors = 100;
+
 struct ParseResult {
     Script script;
     std::vector<ParseError> errors;
+    size_t unreported = 0;  // bad lines after the first kMaxReportedErrors
     bool ok() const { return errors.empty(); }
+    // "FILE: N more lines have errors" when some were not reported.
+    std::string unreportedText() const;
 };
 
 // The most data one call may place in host memory.

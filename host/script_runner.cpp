@@ -55,7 +55,9 @@ void ScriptRunner::flush() {
     if (traceOut_) {
         WriteBusOps(*traceOut_, trace_);
         trace_.clear();
+        if (!traceOut_->flush()) throw TraceWriteError();
     }
+    if (!out_) throw OutputWriteError();
 }
 
 void ScriptRunner::step(const Step& s) {

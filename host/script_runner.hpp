@@ -39,7 +39,8 @@ public:
     // Every bus operation from now on goes to `trace`, one a line.
     void traceTo(std::ostream& trace);
 
-    // Throws RunFailure; what ran before stays done.
+    // Throws RunFailure; what ran before stays done. Throws TraceWriteError
+    // or OutputWriteError as soon as the trace or `out` fails after a step.
     void run(const Script& script);
 
 private:
