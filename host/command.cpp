@@ -98,6 +98,10 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         scripts.push_back(std::move(r.script));
     }
     if (bad) return kExitBadInput;
+    if (const std::vector<ParseError> faults = CheckRun(scripts); !faults.empty()) {
+        for (const ParseError& e : faults) err << e.text() << "\n";
+        return kExitBadInput;
+    }
 
     Outputs o;
     try {

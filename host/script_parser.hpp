@@ -35,4 +35,8 @@ inline constexpr size_t kMaxCallData = 0xFFF0;
 
 ParseResult ParseScript(std::string_view text, const std::string& fileName);
 
+// Faults of the run as a whole, after every script parsed: a @dos-largest
+// that no call or @load follows in any later step would have no effect.
+std::vector<ParseError> CheckRun(const std::vector<Script>& scripts);
+
 }  // namespace vegadrv::host

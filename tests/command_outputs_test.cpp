@@ -38,13 +38,15 @@ TEST_F(CommandOutputsTest, AWriteThatFailsPartWayLeavesTheOldFile) {
     file("s.raw", "old raw");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
+    if (child == 0) try {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::ostringstream out, err;
         std::istringstream in;
         _exit(RunCommand({"run", "--raw", path("s.raw"), "--png", path("s.png"), s}, in, out, err));
+    } catch (...) {
+        _exit(98);  // never back into the test runner from the child
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
