@@ -54,8 +54,12 @@ public:
     // A far call to any address of the image, for the header's jump.
     uint32_t farCall(FarPtr target, const std::vector<uint16_t>& words);
 
-    // Host memory for data handed to the driver, taken from DOS.
+    // Host memory for data handed to the driver, taken from DOS in 64 KB
+    // blocks. release() gives back the latest allocation (a stack order, which
+    // is how the runner uses its one growing buffer); a block left empty goes
+    // back to DOS. Releasing anything else keeps the memory until the end.
     FarPtr allocate(uint16_t bytes);
+    void release(FarPtr at, uint16_t bytes);
     void writeBytes(FarPtr at, const std::vector<uint8_t>& bytes);
 
 private:
@@ -63,9 +67,13 @@ private:
     Driver driver_;
     LoadedImage image_{0, 0};
     FarPtr entryTable_{0, 0};
-    FarPtr data_{0, 0};
-    uint32_t dataUsed_ = 0;
-    uint32_t dataCapacity_ = 0;
+    struct DataBlock {
+        uint16_t segment;
+        uint32_t capacity;
+        uint32_t used;
+    };
+    std::vector<DataBlock> data_;
+    FarPtr loadBlock_{0, 0};  // LoadEntry's parameter block, the same for every load
 };
 
 // The slot of an entry by its name; -1 when there is none.

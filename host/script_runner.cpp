@@ -116,6 +116,10 @@ void ScriptRunner::ensureLoaded(const SourceLine& where) {
 
 FarPtr ScriptRunner::arena(size_t bytes) {
     if (bytes > arenaBytes_) {
+        // The buffer is the latest allocation, so giving it back first lets
+        // the larger one take its place.
+        if (arenaBytes_ > 0) session_.release(arena_, static_cast<uint16_t>(arenaBytes_));
+        arenaBytes_ = 0;
         const size_t size = bytes < 0x400 ? 0x400 : bytes;
         arena_ = session_.allocate(static_cast<uint16_t>(size));
         arenaBytes_ = size;
