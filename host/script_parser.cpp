@@ -293,6 +293,7 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
         }
         if (!parsed.ok()) addError(ParseError{where, std::move(parsed.error)});
     }
+    result.script.steps.shrinkToFit();
     return result;
 }
 
