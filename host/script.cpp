@@ -45,6 +45,8 @@ template <class... F> struct Overloaded : F... {
 };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
+static_assert(std::variant_size_v<StepAction> == 10, "a new kind of step needs its code here");
+
 }  // namespace
 
 void StepList::push_back(const Step& step) {
@@ -70,6 +72,7 @@ void StepList::push_back(const Step& step) {
                    [&](const LoadStep& l) { w.word(l.signature); },
                    [&](const DosLargestStep& d) { w.word(d.paragraphs); },
                    [&](const AdapterStep& a) { w.byte(a.present); },
+                   [&](const TraceStep& t) { w.byte(t.on); },
                    [&](const SetPixelsStep& p) {
                        for (int v : {p.x0, p.y0, p.x1, p.y1}) w.word(static_cast<uint32_t>(v));
                        w.byte(p.value);
@@ -122,6 +125,7 @@ Step StepList::operator[](size_t i) const {
         case 6: break;
         case 7: step.action = PrintStatsStep{}; break;
         case 8: step.action = ResetStatsStep{}; break;
+        case 9: step.action = TraceStep{r.byte() != 0}; break;
     }
     return step;
 }

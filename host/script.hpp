@@ -49,9 +49,12 @@ struct PrintPixelsStep {
 struct PrintStateStep {};
 struct PrintStatsStep {};
 struct ResetStatsStep {};
+struct TraceStep {
+    bool on;
+};
 
 using StepAction = std::variant<CallStep, LoadStep, DosLargestStep, AdapterStep, SetPixelsStep, PrintPixelsStep,
-                                PrintStateStep, PrintStatsStep, ResetStatsStep>;
+                                PrintStateStep, PrintStatsStep, ResetStatsStep, TraceStep>;
 
 struct Step {
     SourceLine where;

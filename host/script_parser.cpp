@@ -179,7 +179,8 @@ int Coordinate(Line& line, const Token& t, int max, const std::string& what) {
 }
 
 constexpr std::string_view kDirectives[] = {"@load",         "@dos-largest",  "@adapter",    "@set-pixels",
-                                            "@print-pixels", "@print-state",  "@print-stats", "@reset-stats"};
+                                            "@print-pixels", "@print-state",  "@print-stats", "@reset-stats",
+                                            "@trace"};
 
 std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& tokens) {
     const std::string& name = tokens[0].text;
@@ -198,6 +199,12 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
         if (one && tokens[1].text == "absent") return AdapterStep{false};
         if (one && tokens[1].text == "present") return AdapterStep{true};
         return line.fail("usage: @adapter absent|present"), std::nullopt;
+    }
+    if (name == "@trace") {
+        const bool one = tokens.size() == 2 && tokens[1].kind == Token::Kind::Bare;
+        if (one && tokens[1].text == "off") return TraceStep{false};
+        if (one && tokens[1].text == "on") return TraceStep{true};
+        return line.fail("usage: @trace off|on"), std::nullopt;
     }
     if (name == "@set-pixels" || name == "@print-pixels") {
         const bool set = name == "@set-pixels";

@@ -5,6 +5,7 @@
 
 #include "entries/entry_table.hpp"
 #include "host/bus_trace.hpp"
+#include "host/call_comment.hpp"
 #include "host/call_data.hpp"
 #include "host/hex_text.hpp"
 #include "host/host_error.hpp"
@@ -31,7 +32,21 @@ ScriptRunner::~ScriptRunner() {
 
 void ScriptRunner::traceTo(std::ostream& trace) {
     traceOut_ = &trace;
-    session_.machine().adapter.trace = &trace_;
+    setTracing(tracing_);
+}
+
+void ScriptRunner::setTracing(bool on) {
+    tracing_ = on;
+    if (traceOut_) session_.machine().adapter.trace = on ? &trace_ : nullptr;
+}
+
+// Written after what the step traced so far, right before the call's own
+// operations.
+void ScriptRunner::traceComment(const std::string& comment) {
+    if (!traceOut_ || !tracing_) return;
+    WriteBusOps(*traceOut_, trace_);
+    trace_.clear();
+    *traceOut_ << comment;
 }
 
 void ScriptRunner::run(const Script& script) {
@@ -75,6 +90,7 @@ void ScriptRunner::step(const Step& s) {
                    [&](const PrintStateStep&) { WriteStateJson(out_, session_.driver().state); },
                    [&](const PrintStatsStep&) { WriteStatsJson(out_, m.adapter.counters); },
                    [&](const ResetStatsStep&) { m.adapter.resetCounters(); },
+                   [&](const TraceStep& t) { setTracing(t.on); },
                },
                s.action);
 }
@@ -95,6 +111,7 @@ void ScriptRunner::applyDosLargest() {
 
 void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
     LoadResult r;
+    traceComment(LoadComment(++callsMade_, signature));
     try {
         r = session_.load(signature, [this] { applyDosLargest(); });
     } catch (const HostError& e) {
@@ -107,6 +124,7 @@ void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
 
 void ScriptRunner::ensureLoaded(const SourceLine& where) {
     if (session_.driverLoaded()) return;
+    traceComment(LoadComment(++callsMade_, kDefaultSignature));
     try {
         session_.load(kDefaultSignature);
     } catch (const HostError& e) {
@@ -140,6 +158,7 @@ void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     applyDosLargest();
 
     uint32_t result = 0;
+    traceComment(CallComment(++callsMade_, spec, c));
     try {
         result = session_.call(c.slot, placed.words);
     } catch (const NotBuiltError&) {

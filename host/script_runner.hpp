@@ -36,7 +36,8 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Every bus operation from now on goes to `trace`, one a line.
+    // Every bus operation from now on goes to `trace`, one a line, each
+    // call's after a comment line that names it; `@trace off` pauses it.
     void traceTo(std::ostream& trace);
 
     // Throws RunFailure; what ran before stays done. Throws TraceWriteError
@@ -51,12 +52,16 @@ private:
     void applyDosLargest();
     FarPtr arena(size_t bytes);
     void printPixels(const PrintPixelsStep& p);
+    void setTracing(bool on);
+    void traceComment(const std::string& comment);
     void flush();
 
     HostSession& session_;
     std::ostream& out_;
     std::ostream* traceOut_ = nullptr;
     std::vector<machine::BusOp> trace_;
+    bool tracing_ = true;   // @trace on or off
+    uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
     size_t consolePrinted_ = 0;
     FarPtr arena_{0, 0};
     size_t arenaBytes_ = 0;
