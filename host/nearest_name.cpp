@@ -35,6 +35,8 @@ std::string_view NearestName(std::string_view name, std::span<const std::string_
     std::string_view best;
     size_t bestDistance = allowed + 1;
     for (const std::string_view candidate : names) {
+        const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size() : name.size() - candidate.size();
+        if (gap > allowed) continue;  // at least that many edits
         const size_t d = Distance(name, candidate);
         if (d < bestDistance) {
             best = candidate;

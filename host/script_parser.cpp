@@ -18,6 +18,7 @@ namespace {
 // only as far as it must to return, and nothing is thrown: a file of
 // millions of bad lines costs no more than one of good ones.
 struct Line {
+    bool quiet = false;  // past the errors that are reported: no suggestions, which cost the most
     std::string error;
     bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
@@ -42,7 +43,8 @@ const std::vector<std::string_view>& EntryNames() {
     return names;
 }
 
-template <class Names> std::string Suggestion(std::string_view name, const Names& names) {
+template <class Names> std::string Suggestion(const Line& line, std::string_view name, const Names& names) {
+    if (line.quiet) return {};
     const std::string_view nearest = NearestName(name, names);
     return nearest.empty() ? std::string() : "; did you mean '" + std::string(nearest) + "'?";
 }
@@ -122,7 +124,7 @@ std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens) 
     const int slot = SlotOf(name);
     if (slot < 0) {
         if (name == "LoadEntry") return line.fail("LoadEntry is called by the @load directive"), std::nullopt;
-        return line.fail("unknown entry " + Quoted(name) + Suggestion(name, EntryNames())), std::nullopt;
+        return line.fail("unknown entry " + Quoted(name) + Suggestion(line, name, EntryNames())), std::nullopt;
     }
     const EntrySpec& spec = EntryTable[slot];
     size_t written = 0;
@@ -224,7 +226,7 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
         if (name == "@print-stats") return PrintStatsStep{};
         return ResetStatsStep{};
     }
-    return line.fail("unknown directive " + Quoted(name) + Suggestion(name, kDirectives)), std::nullopt;
+    return line.fail("unknown directive " + Quoted(name) + Suggestion(line, name, kDirectives)), std::nullopt;
 }
 
 // Whole-file faults that would otherwise show as a puzzling error on every
@@ -290,6 +292,7 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
         if (lexed.tokens.empty()) continue;
         const Token& first = lexed.tokens.front();
         Line parsed;
+        parsed.quiet = result.errors.size() >= kMaxReportedErrors;
         if (first.kind != Token::Kind::Bare) {
             parsed.fail("a line begins with an entry name or a directive");
         } else if (first.text[0] == '@') {
