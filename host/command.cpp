@@ -59,14 +59,10 @@ int ReadScriptFile(const std::string& name, std::string& text) {
     return error;
 }
 
-// Standard output failed: says so, with the reason when flushing the real
-// one again tells it (the device that refused the run's text still refuses).
+// Standard output failed: says so, with the reason when it is the real
+// standard output and errno still holds what its last write met.
 int StandardOutputLost(std::ostream& out, std::ostream& err) {
-    int reason = 0;
-    if (&out == &std::cout) {
-        errno = 0;
-        if (std::fflush(stdout) != 0) reason = errno;
-    }
+    const int reason = &out == &std::cout && std::ferror(stdout) ? errno : 0;
     err << "vegadrv: " << CannotWrite("standard output", reason) << "\n";
     return kExitRunFailed;
 }
@@ -134,6 +130,7 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         }
         if (cl.state) WriteStateJson(out, session.driver().state);
         if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters);
+        errno = 0;
         if (!out.flush()) return outputLost();
         if (o.png || o.raw) {
             const std::vector<uint8_t> pixels = ReadScreen(session.machine().adapter);
@@ -175,6 +172,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         } else {
             return Run(cl, in, out, err);
         }
+        errno = 0;
         if (!out.flush()) return StandardOutputLost(out, err);
         return 0;
     } catch (const std::bad_alloc&) {
