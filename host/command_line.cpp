@@ -22,8 +22,12 @@ const char* const kUsageText =
     "                 a comment line that names it\n"
     "  --help         show this text\n"
     "\n"
-    "exit status: 0 done, 1 a step failed, 2 bad command line or script (nothing\n"
-    "ran), 3 the script calls an entry the driver does not build yet.\n";
+    "Files appear whole or not at all: each is renamed into place only when every\n"
+    "output of the run is complete.\n"
+    "\n"
+    "exit status: 0 done, 1 a step failed or an output could not be written, 2 bad\n"
+    "command line or script (nothing ran), 3 the script calls an entry the driver\n"
+    "does not build yet.\n";
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
