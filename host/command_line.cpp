@@ -1,5 +1,7 @@
 #include "host/command_line.hpp"
 
+#include <filesystem>
+
 namespace vegadrv::host {
 
 const char* const kUsageText =
@@ -16,11 +18,16 @@ const char* const kUsageText =
     "  --raw FILE     write the screen as 786432 bytes, one pixel value (0-15) each\n"
     "  --state        print the driver's state as JSON after the last script\n"
     "  --stats        print the adapter's bus counters as JSON after the last script\n"
-    "  --trace FILE   write every bus operation, one a line\n"
+    "  --trace FILE   write every bus operation, one a line, each call's after\n"
+    "                 a comment line that names it\n"
     "  --help         show this text\n"
     "\n"
-    "exit status: 0 done, 1 a step failed, 2 bad command line or script (nothing\n"
-    "ran), 3 the script calls an entry the driver does not build yet.\n";
+    "Files appear whole or not at all: each is renamed into place only when every\n"
+    "output of the run is complete.\n"
+    "\n"
+    "exit status: 0 done, 1 a step failed or an output could not be written, 2 bad\n"
+    "command line or script (nothing ran), 3 the script calls an entry the driver\n"
+    "does not build yet.\n";
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
@@ -35,6 +42,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (args[0] == "--version") {
         c.action = CommandLine::Action::Version;
+        if (args.size() > 1) r.error = "--version takes no arguments";
         return r;
     }
     if (args[0] != "run") {
@@ -57,13 +65,21 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             inlineValue = a.substr(eq + 1);
             a.resize(eq);
         }
+        // A value that is empty or starts with '-' is a slip (a forgotten file
+        // name before the next option), not a file to create.
         auto path = [&](std::optional<std::string>& into) {
-            if (inlineValue) {
-                into = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                into = args[++i];
-            } else {
+            if (into) {
+                r.error = a + " is given twice";
+            } else if (!inlineValue && i + 1 >= args.size()) {
                 r.error = a + " needs a file name";
+            } else {
+                const std::string value = inlineValue ? *inlineValue : args[++i];
+                if (value.empty())
+                    r.error = a + " needs a file name, not an empty one";
+                else if (value[0] == '-')
+                    r.error = a + " needs a file name, not '" + value + "' (write ./" + value + " for a file of that name)";
+                else
+                    into = value;
             }
         };
         auto flag = [&](bool& into) {
@@ -90,8 +106,44 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (!r.error.empty()) return r;
     }
-    if (c.scripts.empty()) r.error = "no script given";
+    if (c.scripts.empty()) {
+        r.error = "no script given";
+        return r;
+    }
+    r.error = CheckOutputPaths(c);
     return r;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The same file, whichever way it is named: through links, "./", "..", or a
+// second hard link.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a), ea), pb = fs::weakly_canonical(fs::absolute(b), eb);
+    if (!ea && !eb && pa == pb) return true;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+std::string CheckOutputPaths(const CommandLine& c) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--png", &c.pngPath}, {"--raw", &c.rawPath}, {"--trace", &c.tracePath}};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        if (!*outputs[i].second) continue;
+        const std::string& path = **outputs[i].second;
+        for (const std::string& script : c.scripts)
+            if (script != "-" && SameFile(path, script))
+                return std::string(outputs[i].first) + " " + path + " would overwrite the script " + script;
+        for (size_t k = i + 1; k < std::size(outputs); ++k)
+            if (*outputs[k].second && SameFile(path, **outputs[k].second))
+                return std::string(outputs[i].first) + " and " + outputs[k].first + " name the same file, " + path;
+    }
+    return {};
 }
 
 }  // namespace vegadrv::host

@@ -23,6 +23,10 @@ struct CommandLineResult {
 // `args` without the program name.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
+// Empty, or why the outputs cannot be written as asked: one of them names a
+// script of the run or another output.
+std::string CheckOutputPaths(const CommandLine& line);
+
 extern const char* const kUsageText;
 
 }  // namespace vegadrv::host

@@ -18,4 +18,13 @@ struct NotBuiltError : HostError {
     std::string entryName;
 };
 
+// The trace or standard output stopped taking what the run writes: the run
+// stops at once, since what it does next would be lost.
+struct TraceWriteError : HostError {
+    TraceWriteError() : HostError("cannot write the trace") {}
+};
+struct OutputWriteError : HostError {
+    OutputWriteError() : HostError("cannot write standard output") {}
+};
+
 }  // namespace vegadrv::host

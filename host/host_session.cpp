@@ -32,18 +32,28 @@ void HostSession::loadImage() {
 }
 
 FarPtr HostSession::allocate(uint16_t bytes) {
-    if (dataUsed_ + bytes > dataCapacity_) {
+    if (data_.empty() || data_.back().used + bytes > data_.back().capacity) {
         const uint16_t paragraphs = bytes > kDataParagraphs * 16u - 16u ? static_cast<uint16_t>(bytes / 16 + 1)
                                                                        : kDataParagraphs;
         const auto block = machine_->dos.allocate(paragraphs);
         if (!block.ok) throw HostError("no DOS memory for the host's data");
-        data_ = FarPtr{0, block.value};
-        dataUsed_ = 0;
-        dataCapacity_ = uint32_t{paragraphs} * 16u;
+        data_.push_back(DataBlock{block.value, uint32_t{paragraphs} * 16u, 0});
     }
-    const FarPtr at = data_ + static_cast<uint16_t>(dataUsed_);
-    dataUsed_ += (bytes + 1u) & ~1u;
+    DataBlock& b = data_.back();
+    const FarPtr at{static_cast<uint16_t>(b.used), b.segment};
+    b.used += (bytes + 1u) & ~1u;
     return at;
+}
+
+void HostSession::release(FarPtr at, uint16_t bytes) {
+    if (data_.empty()) return;
+    DataBlock& b = data_.back();
+    if (at.segment != b.segment || at.offset + ((bytes + 1u) & ~1u) != b.used) return;
+    b.used = at.offset;
+    if (b.used == 0 && data_.size() > 1) {
+        machine_->dos.release(b.segment);
+        data_.pop_back();
+    }
 }
 
 void HostSession::writeBytes(FarPtr at, const std::vector<uint8_t>& bytes) {
@@ -73,7 +83,8 @@ uint32_t HostSession::farCall(FarPtr target, const std::vector<uint16_t>& words)
 
 LoadResult HostSession::load(uint16_t hostSignature, const std::function<void()>& beforeCall) {
     loadImage();
-    const FarPtr block = allocate(10);
+    if (loadBlock_.segment == 0) loadBlock_ = allocate(10);
+    const FarPtr block = loadBlock_;
     machine::Machine& m = *machine_;
     for (uint16_t i = 0; i < 10; i += 2) m.writeWord(block + i, 0xFFFF);
     m.writeWord(block + load_block::kHostSignature, hostSignature);

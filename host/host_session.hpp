@@ -64,8 +64,12 @@ public:
     void useEntries(Entries table) { entries_ = table; }
     const EntrySpec& entry(int slot) const { return entries_[static_cast<size_t>(slot)]; }
 
-    // Host memory for data handed to the driver, taken from DOS.
+    // Host memory for data handed to the driver, taken from DOS in 64 KB
+    // blocks. release() gives back the latest allocation (a stack order, which
+    // is how the runner uses its one growing buffer); a block left empty goes
+    // back to DOS. Releasing anything else keeps the memory until the end.
     FarPtr allocate(uint16_t bytes);
+    void release(FarPtr at, uint16_t bytes);
     void writeBytes(FarPtr at, const std::vector<uint8_t>& bytes);
 
 private:
@@ -74,9 +78,13 @@ private:
     Entries entries_{EntryTable};
     LoadedImage image_{0, 0};
     FarPtr entryTable_{0, 0};
-    FarPtr data_{0, 0};
-    uint32_t dataUsed_ = 0;
-    uint32_t dataCapacity_ = 0;
+    struct DataBlock {
+        uint16_t segment;
+        uint32_t capacity;
+        uint32_t used;
+    };
+    std::vector<DataBlock> data_;
+    FarPtr loadBlock_{0, 0};  // LoadEntry's parameter block, the same for every load
 };
 
 // The slot of an entry by its name; -1 when there is none.

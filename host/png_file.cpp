@@ -1,8 +1,10 @@
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "host/host_error.hpp"
+#include "host/output_file.hpp"
 #include "host/palette.hpp"
 #include "host/screen_files.hpp"
 
@@ -40,13 +42,17 @@ bool EncodePng(std::FILE* file, const uint8_t* pixels) {
 
 }  // namespace
 
-void WritePngFile(const std::string& path, const std::vector<uint8_t>& pixels) {
+bool WritePng(OutputFile& file, const std::vector<uint8_t>& pixels) {
     if (pixels.size() != size_t{kScreenWidth} * kScreenHeight) throw HostError("PNG: the screen is not 1024 x 768");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw HostError("cannot write " + path);
-    const bool encoded = EncodePng(file, pixels.data());
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !closed) throw HostError("cannot write " + path);
+    errno = 0;
+    if (!EncodePng(file.file(), pixels.data()) || std::ferror(file.file())) file.fail(errno);
+    return !file.failed();
+}
+
+void WritePngFile(const std::string& path, const std::vector<uint8_t>& pixels) {
+    OutputFile file(path);
+    if (!WritePng(file, pixels)) throw HostError(file.failureText());
+    file.commit();
 }
 
 }  // namespace vegadrv::host

@@ -1,6 +1,5 @@
-#include <fstream>
-
 #include "host/host_error.hpp"
+#include "host/output_file.hpp"
 #include "host/screen_files.hpp"
 
 namespace vegadrv::host {
@@ -11,11 +10,14 @@ std::vector<uint8_t> ReadScreen(const machine::VegaAdapter& adapter) {
     return pixels;
 }
 
+bool WriteRaw(OutputFile& file, const std::vector<uint8_t>& pixels) {
+    return file.write(pixels.data(), pixels.size());
+}
+
 void WriteRawFile(const std::string& path, const std::vector<uint8_t>& pixels) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    out.close();
-    if (!out) throw HostError("cannot write " + path);
+    OutputFile file(path);
+    if (!WriteRaw(file, pixels)) throw HostError(file.failureText());
+    file.commit();
 }
 
 }  // namespace vegadrv::host

@@ -49,17 +49,63 @@ struct PrintPixelsStep {
 struct PrintStateStep {};
 struct PrintStatsStep {};
 struct ResetStatsStep {};
+struct TraceStep {
+    bool on;
+};
 
 using StepAction = std::variant<CallStep, LoadStep, DosLargestStep, AdapterStep, SetPixelsStep, PrintPixelsStep,
-                                PrintStateStep, PrintStatsStep, ResetStatsStep>;
+                                PrintStateStep, PrintStatsStep, ResetStatsStep, TraceStep>;
 
 struct Step {
     SourceLine where;
     StepAction action;
 };
 
+// The steps of a script, held compactly: a few bytes of code per step plus
+// its data, since a script may have millions of lines and every one is
+// parsed before the first runs. Steps come back decoded, by value.
+class StepList {
+public:
+    void push_back(const Step& step);
+
+    size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    Step operator[](size_t i) const;
+    Step at(size_t i) const;
+    Step front() const { return at(0); }
+    Step back() const { return at(size() - 1); }
+
+    class Iterator {
+    public:
+        Iterator(const StepList& list, size_t i) : list_(&list), i_(i) {}
+        Step operator*() const { return (*list_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const StepList* list_;
+        size_t i_;
+    };
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, size()); }
+
+    // Gives back the room kept for growing, once the list is complete.
+    void shrinkToFit();
+    // Heap bytes the list holds, for measuring.
+    size_t bytesHeld() const;
+
+private:
+    std::shared_ptr<const std::string> file_;
+    std::vector<uint32_t> starts_;  // where each step's code begins
+    std::vector<uint32_t> lines_;
+    std::vector<uint8_t> code_;
+};
+
 struct Script {
-    std::vector<Step> steps;
+    StepList steps;
 };
 
 }  // namespace vegadrv::host

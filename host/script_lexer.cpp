@@ -1,5 +1,7 @@
 #include "host/script_lexer.hpp"
 
+#include "host/quoted_text.hpp"
+
 namespace vegadrv::host {
 
 namespace {
@@ -16,26 +18,32 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Reads words up to `close`, separated by spaces or commas. Returns false when
-// the line ends first.
-bool ReadGroup(std::string_view line, size_t& i, char close, std::vector<std::string>& words) {
+// Reads words up to `close`, separated by spaces or commas. Returns the error:
+// the line (or a comment) ends first, or something that is not a word sits
+// inside, such as a string in brackets or a pair in a pair.
+std::string ReadGroup(std::string_view line, size_t& i, char close, std::vector<std::string>& words) {
+    const char open = line[i];
     ++i;
     while (i < line.size()) {
         const char c = line[i];
         if (c == close) {
             ++i;
-            return true;
+            return {};
         }
         if (IsSeparator(c)) {
             ++i;
             continue;
         }
-        if (IsDelimiter(c)) return false;
+        if (c == '#') break;
+        if (IsDelimiter(c)) {
+            if (open == '[') return std::string("'") + c + "' inside brackets: they hold bytes, as [00 FF]";
+            return std::string("'") + c + "' inside a pair: it holds two numbers, as (X,Y)";
+        }
         const size_t start = i;
         while (i < line.size() && !IsDelimiter(line[i])) ++i;
         words.emplace_back(line.substr(start, i - start));
     }
-    return false;
+    return std::string("'") + open + "' is not closed by '" + close + "'";
 }
 
 std::string ReadString(std::string_view line, size_t& i, std::vector<uint8_t>& out) {
@@ -63,7 +71,7 @@ std::string ReadString(std::string_view line, size_t& i, std::vector<uint8_t>& o
                 i += 2;
                 break;
             }
-            default: return std::string("unknown escape \\") + e + " in string";
+            default: return "unknown escape \\" + Escaped(std::string_view(&e, 1)) + " in string";
         }
     }
     return "string is not closed";
@@ -111,16 +119,14 @@ LexResult LexLine(std::string_view line) {
             r.tokens.push_back(std::move(t));
         } else if (c == '[') {
             std::vector<std::string> words;
-            if (!ReadGroup(line, i, ']', words)) {
-                r.error = "'[' is not closed by ']'";
-                return r;
-            }
+            r.error = ReadGroup(line, i, ']', words);
+            if (!r.error.empty()) return r;
             Token t{Token::Kind::Bytes, {}, {}, {}, {}};
             for (const std::string& w : words) {
                 const int hi = HexDigit(w[0]);
                 const int lo = w.size() == 2 ? HexDigit(w[1]) : 0;
                 if (w.size() > 2 || hi < 0 || lo < 0) {
-                    r.error = "'" + w + "' in brackets is not a byte (two hexadecimal digits)";
+                    r.error = Quoted(w) + " in brackets is not a byte (two hexadecimal digits)";
                     return r;
                 }
                 t.bytes.push_back(static_cast<uint8_t>(w.size() == 2 ? hi * 16 + lo : hi));
@@ -128,10 +134,8 @@ LexResult LexLine(std::string_view line) {
             r.tokens.push_back(std::move(t));
         } else if (c == '(') {
             std::vector<std::string> words;
-            if (!ReadGroup(line, i, ')', words)) {
-                r.error = "'(' is not closed by ')'";
-                return r;
-            }
+            r.error = ReadGroup(line, i, ')', words);
+            if (!r.error.empty()) return r;
             if (words.size() != 2) {
                 r.error = "a pair takes two numbers: (X,Y)";
                 return r;

@@ -5,6 +5,8 @@
 #include "entries/entry_table.hpp"
 #include "host/entry_data_forms.hpp"
 #include "host/host_session.hpp"
+#include "host/quoted_text.hpp"
+#include "host/nearest_name.hpp"
 #include "host/script_lexer.hpp"
 #include "machine/vega_adapter.hpp"
 
@@ -12,8 +14,17 @@ namespace vegadrv::host {
 
 namespace {
 
-struct LineError {
-    std::string message;
+// The line being parsed and its first error. Parsing goes on after an error
+// only as far as it must to return, and nothing is thrown: a file of
+// millions of bad lines costs no more than one of good ones.
+struct Line {
+    bool quiet = false;  // past the errors that are reported: no suggestions, which cost the most
+    std::string error;
+    bool fail(std::string message) {
+        if (error.empty()) error = std::move(message);
+        return false;
+    }
+    bool ok() const { return error.empty(); }
 };
 
 struct Range {
@@ -23,15 +34,30 @@ constexpr Range kWordRange{-32768, 65535};
 constexpr Range kByteRange{-128, 255};
 constexpr Range kUnsignedWord{0, 65535};
 
+const std::vector<std::string_view>& EntryNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> v;
+        for (int k = 0; k < image::kEntryCount; ++k) v.push_back(EntryTable[k].name);
+        return v;
+    }();
+    return names;
+}
+
+template <class Names> std::string Suggestion(const Line& line, std::string_view name, const Names& names) {
+    if (line.quiet) return {};
+    const std::string_view nearest = NearestName(name, names);
+    return nearest.empty() ? std::string() : "; did you mean '" + std::string(nearest) + "'?";
+}
+
 std::string Ordinal(size_t i) { return "parameter " + std::to_string(i + 1); }
 
-int64_t Number(const Token& t, Range range, const std::string& what) {
-    if (t.kind != Token::Kind::Bare) throw LineError{what + " must be a number"};
+int64_t Number(Line& line, const Token& t, Range range, const std::string& what) {
+    if (t.kind != Token::Kind::Bare) return line.fail(what + " must be a number");
     const std::optional<int64_t> v = ParseNumber(t.text);
-    if (!v) throw LineError{what + ": '" + t.text + "' is not a number"};
+    if (!v) return line.fail(what + ": " + Quoted(t.text) + " is not a number");
     if (*v < range.min || *v > range.max)
-        throw LineError{what + ": " + t.text + " is out of range (" + std::to_string(range.min) + " to " +
-                        std::to_string(range.max) + ")"};
+        return line.fail(what + ": " + Escaped(t.text.substr(0, kQuotedCharacters)) + " is out of range (" +
+                         std::to_string(range.min) + " to " + std::to_string(range.max) + ")");
     return *v;
 }
 
@@ -59,7 +85,7 @@ const char* FormText(FarForm form) {
     }
 }
 
-std::vector<uint8_t> FarData(const std::vector<const Token*>& arg, FarForm form, const std::string& what) {
+std::vector<uint8_t> FarData(Line& line, const std::vector<const Token*>& arg, FarForm form, const std::string& what) {
     const Token& t = *arg.front();
     if (t.kind == Token::Kind::Bytes) return t.bytes;
     if (t.kind == Token::Kind::String && form == FarForm::NulString) {
@@ -68,9 +94,11 @@ std::vector<uint8_t> FarData(const std::vector<const Token*>& arg, FarForm form,
         return bytes;
     }
     if (t.kind == Token::Kind::String && form == FarForm::PrefixedString) {
-        if (t.bytes.size() > 255)
-            throw LineError{what + ": a length-prefixed string holds at most 255 characters, this one has " +
-                            std::to_string(t.bytes.size())};
+        if (t.bytes.size() > 255) {
+            line.fail(what + ": a length-prefixed string holds at most 255 characters, this one has " +
+                      std::to_string(t.bytes.size()));
+            return {};
+        }
         std::vector<uint8_t> bytes{static_cast<uint8_t>(t.bytes.size())};
         bytes.insert(bytes.end(), t.bytes.begin(), t.bytes.end());
         return bytes;
@@ -80,22 +108,23 @@ std::vector<uint8_t> FarData(const std::vector<const Token*>& arg, FarForm form,
         for (const Token* p : arg) {
             for (const std::string* w : {&p->pairX, &p->pairY}) {
                 const Token number{Token::Kind::Bare, *w, {}, {}, {}};
-                const uint16_t v = WordBits(Number(number, kWordRange, what));
+                const uint16_t v = WordBits(Number(line, number, kWordRange, what));
                 bytes.push_back(static_cast<uint8_t>(v));
                 bytes.push_back(static_cast<uint8_t>(v >> 8));
             }
         }
         return bytes;
     }
-    throw LineError{what + " must be " + FormText(form)};
+    line.fail(what + " must be " + FormText(form));
+    return {};
 }
 
-CallStep ParseCall(const std::vector<Token>& tokens) {
+std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens) {
     const std::string& name = tokens[0].text;
     const int slot = SlotOf(name);
     if (slot < 0) {
-        if (name == "LoadEntry") throw LineError{"LoadEntry is called by the @load directive"};
-        throw LineError{"unknown entry '" + name + "'"};
+        if (name == "LoadEntry") return line.fail("LoadEntry is called by the @load directive"), std::nullopt;
+        return line.fail("unknown entry " + Quoted(name) + Suggestion(line, name, EntryNames())), std::nullopt;
     }
     const EntrySpec& spec = EntryTable[slot];
     size_t written = 0;
@@ -107,8 +136,9 @@ CallStep ParseCall(const std::vector<Token>& tokens) {
     const bool emptyPointList = written > 0 && args.size() == written - 1 &&
                                 FarFormOf(name, spec.paramCount - 1) == FarForm::PointPairs;
     if (args.size() != written && !emptyPointList)
-        throw LineError{name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
-                        ", got " + std::to_string(args.size())};
+        return line.fail(name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
+                         ", got " + std::to_string(args.size())),
+               std::nullopt;
 
     CallStep call{slot, {}};
     size_t next = 0;
@@ -124,75 +154,130 @@ CallStep ParseCall(const std::vector<Token>& tokens) {
                 continue;
             }
             a.kind = CallArg::Kind::Data;
-            if (next < args.size()) a.data = FarData(args[next++], form, what);
+            if (next < args.size()) a.data = FarData(line, args[next++], form, what);
             dataBytes += a.data.size() + 1;
         } else {
-            if (args[next].size() != 1) throw LineError{what + " must be a number"};
+            if (args[next].size() != 1) return line.fail(what + " must be a number"), std::nullopt;
             const Range range = spec.params[i] == ParamKind::Byte ? kByteRange : kWordRange;
-            a.word = WordBits(Number(*args[next++].front(), range, what));
+            a.word = WordBits(Number(line, *args[next++].front(), range, what));
             if (spec.params[i] == ParamKind::Byte) a.word &= 0xFF;
         }
+        if (!line.ok()) return std::nullopt;
         call.args.push_back(std::move(a));
     }
     if (dataBytes > kMaxCallData)
-        throw LineError{name + " hands over " + std::to_string(dataBytes) + " bytes; a call takes at most " +
-                        std::to_string(kMaxCallData)};
+        return line.fail(name + " hands over " + std::to_string(dataBytes) + " bytes; a call takes at most " +
+                         std::to_string(kMaxCallData)),
+               std::nullopt;
     return call;
 }
 
-void ExpectCount(const std::vector<Token>& tokens, size_t count, const std::string& usage) {
-    if (tokens.size() != count + 1) throw LineError{"usage: " + usage};
+bool ExpectCount(Line& line, const std::vector<Token>& tokens, size_t count, const std::string& usage) {
+    return tokens.size() == count + 1 || line.fail("usage: " + usage);
 }
 
-int Coordinate(const Token& t, int max, const std::string& what) {
-    return static_cast<int>(Number(t, Range{0, max}, what));
+int Coordinate(Line& line, const Token& t, int max, const std::string& what) {
+    return static_cast<int>(Number(line, t, Range{0, max}, what));
 }
 
-StepAction ParseDirective(const std::vector<Token>& tokens) {
+constexpr std::string_view kDirectives[] = {"@load",         "@dos-largest",  "@adapter",    "@set-pixels",
+                                            "@print-pixels", "@print-state",  "@print-stats", "@reset-stats",
+                                            "@trace"};
+
+std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& tokens) {
     const std::string& name = tokens[0].text;
     if (name == "@load") {
-        if (tokens.size() > 2) throw LineError{"usage: @load [SIGNATURE]"};
-        return LoadStep{tokens.size() == 2 ? WordBits(Number(tokens[1], kWordRange, "the signature")) : uint16_t{0xA55B}};
+        if (tokens.size() > 2) return line.fail("usage: @load [SIGNATURE]"), std::nullopt;
+        const uint16_t signature =
+            tokens.size() == 2 ? WordBits(Number(line, tokens[1], kWordRange, "the signature")) : uint16_t{0xA55B};
+        return LoadStep{signature};
     }
     if (name == "@dos-largest") {
-        ExpectCount(tokens, 1, "@dos-largest PARAGRAPHS");
-        return DosLargestStep{WordBits(Number(tokens[1], kUnsignedWord, "the paragraph count"))};
+        if (!ExpectCount(line, tokens, 1, "@dos-largest PARAGRAPHS")) return std::nullopt;
+        return DosLargestStep{WordBits(Number(line, tokens[1], kUnsignedWord, "the paragraph count"))};
     }
     if (name == "@adapter") {
-        ExpectCount(tokens, 1, "@adapter absent|present");
-        if (tokens[1].kind == Token::Kind::Bare && tokens[1].text == "absent") return AdapterStep{false};
-        if (tokens[1].kind == Token::Kind::Bare && tokens[1].text == "present") return AdapterStep{true};
-        throw LineError{"usage: @adapter absent|present"};
+        const bool one = tokens.size() == 2 && tokens[1].kind == Token::Kind::Bare;
+        if (one && tokens[1].text == "absent") return AdapterStep{false};
+        if (one && tokens[1].text == "present") return AdapterStep{true};
+        return line.fail("usage: @adapter absent|present"), std::nullopt;
+    }
+    if (name == "@trace") {
+        const bool one = tokens.size() == 2 && tokens[1].kind == Token::Kind::Bare;
+        if (one && tokens[1].text == "off") return TraceStep{false};
+        if (one && tokens[1].text == "on") return TraceStep{true};
+        return line.fail("usage: @trace off|on"), std::nullopt;
     }
     if (name == "@set-pixels" || name == "@print-pixels") {
         const bool set = name == "@set-pixels";
-        ExpectCount(tokens, set ? 5 : 4, name + " X0 Y0 X1 Y1" + (set ? " VALUE" : ""));
+        if (!ExpectCount(line, tokens, set ? 5 : 4, name + " X0 Y0 X1 Y1" + (set ? " VALUE" : ""))) return std::nullopt;
         constexpr int maxX = machine::VegaAdapter::kWidth - 1, maxY = machine::VegaAdapter::kHeight - 1;
-        const int x0 = Coordinate(tokens[1], maxX, "X0"), y0 = Coordinate(tokens[2], maxY, "Y0");
-        const int x1 = Coordinate(tokens[3], maxX, "X1"), y1 = Coordinate(tokens[4], maxY, "Y1");
-        if (x0 > x1 || y0 > y1) throw LineError{name + ": X0 Y0 is the top-left corner, X1 Y1 the bottom-right"};
+        const int x0 = Coordinate(line, tokens[1], maxX, "X0"), y0 = Coordinate(line, tokens[2], maxY, "Y0");
+        const int x1 = Coordinate(line, tokens[3], maxX, "X1"), y1 = Coordinate(line, tokens[4], maxY, "Y1");
+        if (!line.ok()) return std::nullopt;
+        if (x0 > x1 || y0 > y1)
+            return line.fail(name + ": X0 Y0 is the top-left corner, X1 Y1 the bottom-right"), std::nullopt;
         if (!set) return PrintPixelsStep{x0, y0, x1, y1};
-        return SetPixelsStep{x0, y0, x1, y1, static_cast<uint8_t>(Number(tokens[5], Range{0, 15}, "the pixel value"))};
+        return SetPixelsStep{x0, y0, x1, y1, static_cast<uint8_t>(Number(line, tokens[5], Range{0, 15}, "the pixel value"))};
     }
     if (name == "@print-state" || name == "@print-stats" || name == "@reset-stats") {
-        ExpectCount(tokens, 0, name);
+        if (!ExpectCount(line, tokens, 0, name)) return std::nullopt;
         if (name == "@print-state") return PrintStateStep{};
         if (name == "@print-stats") return PrintStatsStep{};
         return ResetStatsStep{};
     }
-    throw LineError{"unknown directive '" + name + "'"};
+    return line.fail("unknown directive " + Quoted(name) + Suggestion(line, name, kDirectives)), std::nullopt;
+}
+
+// Whole-file faults that would otherwise show as a puzzling error on every
+// line: text in UTF-16, or old Mac line ends (CR alone), which make the whole
+// file one line.
+std::string FileFault(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); save it as UTF-8";
+    const size_t cr = text.find('\r');
+    if (text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size())
+        return "the file ends its lines with CR alone; save it with LF or CR LF line ends";
+    return {};
 }
 
 }  // namespace
+
+std::string ParseResult::unreportedText() const {
+    const std::string file = errors.empty() ? std::string("script") : *errors.back().where.file;
+    return file + ": " + std::to_string(unreported) + " more line" + (unreported == 1 ? " has" : "s have") +
+           " errors";
+}
+
+std::vector<ParseError> CheckRun(const std::vector<Script>& scripts) {
+    std::optional<SourceLine> pending;
+    for (const Script& script : scripts)
+        for (const Step& s : script.steps) {
+            if (std::holds_alternative<DosLargestStep>(s.action)) pending = s.where;
+            if (std::holds_alternative<CallStep>(s.action) || std::holds_alternative<LoadStep>(s.action)) pending.reset();
+        }
+    if (!pending) return {};
+    return {ParseError{*pending, "@dos-largest has no call or @load after it, so it would have no effect"}};
+}
 
 ParseResult ParseScript(std::string_view text, const std::string& fileName) {
     ParseResult result;
     const auto file = std::make_shared<const std::string>(fileName);
     int lineNumber = 0;
+    auto addError = [&](ParseError e) {
+        if (result.errors.size() < kMaxReportedErrors)
+            result.errors.push_back(std::move(e));
+        else
+            ++result.unreported;
+    };
     // Editors on some systems start a UTF-8 file with a byte-order mark; it is
     // not part of the first line.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     size_t at = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    if (const std::string fault = FileFault(text); !fault.empty()) {
+        addError(ParseError{SourceLine{file, 1}, fault});
+        return result;
+    }
     while (at <= text.size()) {
         const size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);
@@ -201,21 +286,24 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
         const SourceLine where{file, lineNumber};
         const LexResult lexed = LexLine(line);
         if (!lexed.error.empty()) {
-            result.errors.push_back(ParseError{where, lexed.error});
+            addError(ParseError{where, lexed.error});
             continue;
         }
         if (lexed.tokens.empty()) continue;
         const Token& first = lexed.tokens.front();
-        try {
-            if (first.kind != Token::Kind::Bare) throw LineError{"a line begins with an entry name or a directive"};
-            if (first.text[0] == '@')
-                result.script.steps.push_back(Step{where, ParseDirective(lexed.tokens)});
-            else
-                result.script.steps.push_back(Step{where, ParseCall(lexed.tokens)});
-        } catch (const LineError& e) {
-            result.errors.push_back(ParseError{where, e.message});
+        Line parsed;
+        parsed.quiet = result.errors.size() >= kMaxReportedErrors;
+        if (first.kind != Token::Kind::Bare) {
+            parsed.fail("a line begins with an entry name or a directive");
+        } else if (first.text[0] == '@') {
+            if (std::optional<StepAction> a = ParseDirective(parsed, lexed.tokens); a && parsed.ok())
+                result.script.steps.push_back(Step{where, std::move(*a)});
+        } else if (std::optional<CallStep> c = ParseCall(parsed, lexed.tokens); c && parsed.ok()) {
+            result.script.steps.push_back(Step{where, std::move(*c)});
         }
+        if (!parsed.ok()) addError(ParseError{where, std::move(parsed.error)});
     }
+    result.script.steps.shrinkToFit();
     return result;
 }
 

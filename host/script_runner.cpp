@@ -5,6 +5,7 @@
 
 #include "entries/entry_table.hpp"
 #include "host/bus_trace.hpp"
+#include "host/call_comment.hpp"
 #include "host/call_data.hpp"
 #include "host/hex_text.hpp"
 #include "host/host_error.hpp"
@@ -30,8 +31,21 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::traceTo(std::ostream& trace) {
+    traceOut_ = &trace;
     trace_.emplace(trace);
-    session_.machine().adapter.trace = &*trace_;
+    setTracing(tracing_);
+}
+
+void ScriptRunner::setTracing(bool on) {
+    tracing_ = on;
+    if (trace_) session_.machine().adapter.trace = on ? &*trace_ : nullptr;
+}
+
+// Each operation is written as it happens, so the comment lands right
+// before the call's own operations.
+void ScriptRunner::traceComment(const std::string& comment) {
+    if (!traceOut_ || !tracing_) return;
+    *traceOut_ << comment;
 }
 
 void ScriptRunner::run(const Script& script) {
@@ -52,6 +66,8 @@ void ScriptRunner::flush() {
         out_ << console.substr(consolePrinted_);
         consolePrinted_ = console.size();
     }
+    if (traceOut_ && !traceOut_->flush()) throw TraceWriteError();
+    if (!out_) throw OutputWriteError();
 }
 
 void ScriptRunner::step(const Step& s) {
@@ -69,6 +85,7 @@ void ScriptRunner::step(const Step& s) {
                    [&](const PrintStateStep&) { WriteStateJson(out_, session_.driver().state); },
                    [&](const PrintStatsStep&) { WriteStatsJson(out_, m.adapter.counters); },
                    [&](const ResetStatsStep&) { m.adapter.resetCounters(); },
+                   [&](const TraceStep& t) { setTracing(t.on); },
                },
                s.action);
 }
@@ -95,6 +112,7 @@ void ScriptRunner::applyDosLargest() {
 
 void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
     LoadResult r;
+    traceComment(LoadComment(++callsMade_, signature));
     try {
         r = session_.load(signature, [this] { applyDosLargest(); });
     } catch (const HostError& e) {
@@ -107,6 +125,7 @@ void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
 
 void ScriptRunner::ensureLoaded(const SourceLine& where) {
     if (session_.driverLoaded()) return;
+    traceComment(LoadComment(++callsMade_, kDefaultSignature));
     try {
         session_.load(kDefaultSignature);
     } catch (const HostError& e) {
@@ -116,6 +135,10 @@ void ScriptRunner::ensureLoaded(const SourceLine& where) {
 
 FarPtr ScriptRunner::arena(size_t bytes) {
     if (bytes > arenaBytes_) {
+        // The buffer is the latest allocation, so giving it back first lets
+        // the larger one take its place.
+        if (arenaBytes_ > 0) session_.release(arena_, static_cast<uint16_t>(arenaBytes_));
+        arenaBytes_ = 0;
         const size_t size = bytes < 0x400 ? 0x400 : bytes;
         arena_ = session_.allocate(static_cast<uint16_t>(size));
         arenaBytes_ = size;
@@ -136,6 +159,7 @@ void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     applyDosLargest();
 
     uint32_t result = 0;
+    traceComment(CallComment(++callsMade_, spec, c));
     try {
         result = session_.call(c.slot, placed.words);
     } catch (const NotBuiltError&) {

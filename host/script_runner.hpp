@@ -36,10 +36,12 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Every bus operation from now on goes to `trace`, one a line.
+    // Every bus operation from now on goes to `trace`, one a line, each
+    // call's after a comment line that names it; `@trace off` pauses it.
     void traceTo(std::ostream& trace);
 
-    // Throws RunFailure; what ran before stays done.
+    // Throws RunFailure; what ran before stays done. Throws TraceWriteError
+    // or OutputWriteError as soon as the trace or `out` fails after a step.
     void run(const Script& script);
 
 private:
@@ -50,11 +52,16 @@ private:
     void applyDosLargest();
     FarPtr arena(size_t bytes);
     void printPixels(const PrintPixelsStep& p);
+    void setTracing(bool on);
+    void traceComment(const std::string& comment);
     void flush();
 
     HostSession& session_;
     std::ostream& out_;
-    std::optional<BusTraceWriter> trace_;
+    std::ostream* traceOut_ = nullptr;
+    std::optional<BusTraceWriter> trace_;  // writes to traceOut_
+    bool tracing_ = true;   // @trace on or off
+    uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
     size_t consolePrinted_ = 0;
     FarPtr arena_{0, 0};
     size_t arenaBytes_ = 0;

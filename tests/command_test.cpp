@@ -74,9 +74,10 @@ TEST_F(CommandTest, CommandLineErrorsHelpAndVersion) {
     EXPECT_EQ(run({"run", "--frob", "x"}), 2);
     EXPECT_NE(err.str().find("unknown option '--frob'"), std::string::npos);
     EXPECT_EQ(run({"run", "x.vgs", "--png"}), 2);
-    for (const std::string& unreadable : {path("missing.vgs"), dir.string()}) {
+    for (const auto& [unreadable, reason] : {std::pair{path("missing.vgs"), "no such file or directory"},
+                                             std::pair{dir.string(), "is a directory"}}) {
         EXPECT_EQ(run({"run", unreadable}), 2) << unreadable;
-        EXPECT_EQ(err.str(), "vegadrv: cannot read " + unreadable + "\n");
+        EXPECT_EQ(err.str(), "vegadrv: cannot read " + unreadable + ": " + reason + "\n");
     }
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.str().find("usage: vegadrv run [options] SCRIPT..."), std::string::npos);

@@ -127,7 +127,9 @@ TEST_F(ScriptRunnerTest, TraceHasOneLinePerBusOperation) {
     EXPECT_EQ(session.machine().adapter.trace, nullptr);
     const std::string t = trace.str();
     const auto& c = session.machine().adapter.counters;
-    EXPECT_EQ(static_cast<uint64_t>(std::count(t.begin(), t.end(), '\n')), c.portAccesses + c.windowReads + c.windowWrites);
+    const auto comments = static_cast<uint64_t>(std::count(t.begin(), t.end(), '#'));  // one a call
+    EXPECT_EQ(static_cast<uint64_t>(std::count(t.begin(), t.end(), '\n')) - comments,
+              c.portAccesses + c.windowReads + c.windowWrites);
     EXPECT_NE(t.find("port-write 03C4 06\nport-write 03C5 EA\n"), std::string::npos);
     EXPECT_NE(t.find("window-write 1:0000 00\n"), std::string::npos);
 }

@@ -1,0 +1,104 @@
+#pragma once
+// Random host calls with the values hosts get wrong most often: coordinates
+// far off the screen, the ends of the 16-bit range, odd zooms and sizes,
+// strings with markers and control codes. Shared by the property test, which
+// runs a few seeds on every build, and the soak command, which runs as many
+// as asked with still wilder values.
+
+#include <stdint.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "entries/entry_table.hpp"
+#include "host/host_session.hpp"
+
+namespace vegadrv::testing {
+
+// The entries that draw or change how drawing maps; opening and the buffers
+// are left out because they own the memory being watched.
+inline constexpr const char* kDrawingEntries[] = {
+    "SetWindow",        "SetViewOrigin",    "SetZoom",          "MoveTo",          "MoveRel",
+    "DrawLine",         "DrawLineRel",      "DrawDashedLine",   "DrawDashedLineRel", "EraseRect",
+    "FillRect",         "InvertRect",       "SetColor",         "SetHighlightMode", "SetNormalMode",
+    "SetXorMode",       "SaveDrawState",    "RestoreDrawState", "DrawText",        "DrawTextRel",
+    "DrawPText",        "DrawPTextRel",     "DrawStrokeText",   "DrawStrokeTextRel", "DrawStrokePText",
+    "DrawStrokePTextRel", "ShowBanner",
+};
+
+struct RandomCall {
+    std::string name;
+    std::vector<uint16_t> words;
+};
+
+class RandomCalls {
+public:
+    // `extreme` also gives zooms and stroke-text sizes any 16-bit value, not
+    // only the small ones a host sends.
+    RandomCalls(host::HostSession& host, unsigned seed, bool extreme = false) : rng(seed), host_(host), extreme_(extreme) {}
+
+    uint16_t coordinate() {
+        switch (rng() % 6) {
+            case 0: return static_cast<uint16_t>(rng());
+            case 1: return static_cast<uint16_t>(static_cast<int>(rng() % 2400) - 600);
+            case 2: return static_cast<uint16_t>(rng() % 1100);
+            case 3: return static_cast<uint16_t>(static_cast<int>(rng() % 64) - 32);
+            case 4: return static_cast<uint16_t>(32767 - rng() % 8);
+            default: return static_cast<uint16_t>(-32768 + static_cast<int>(rng() % 8));
+        }
+    }
+
+    // Mostly printable text, sometimes a short length byte, the symbol marker
+    // or an early NUL.
+    void writeText(FarPtr at) {
+        std::vector<uint8_t> bytes(300);
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 32 + rng() % 96);
+        if (rng() % 3 == 0) bytes[0] = static_cast<uint8_t>(rng() % 20);
+        if (rng() % 4 == 0) bytes[rng() % 20] = 0xFF;
+        if (rng() % 4 == 0) bytes[rng() % 20] = 0x00;
+        host_.writeBytes(at, bytes);
+    }
+
+    // The next call; its text, if it takes one, is written at `text` (300 bytes).
+    RandomCall next(FarPtr text) {
+        RandomCall c{kDrawingEntries[rng() % std::size(kDrawingEntries)], {}};
+        const int slot = host::SlotOf(c.name);
+        if (slot < 0) throw std::logic_error(c.name + " is not in the entry table");
+        const EntrySpec& spec = EntryTable[slot];
+        for (int p = 0; p < spec.paramCount; ++p) {
+            if (spec.params[p] == ParamKind::Far) {
+                writeText(text);
+                c.words.insert(c.words.end(), {text.segment, text.offset});
+            } else if (c.name == "SetZoom") {
+                c.words.push_back(extreme_ && rng() % 2 ? coordinate() : static_cast<uint16_t>(rng() % 12));
+            } else if (c.name.starts_with("DrawStroke") && p == spec.paramCount - 1) {
+                c.words.push_back(extreme_ && rng() % 2 ? coordinate()
+                                                        : static_cast<uint16_t>(static_cast<int>(rng() % 13) - 6));
+            } else {
+                c.words.push_back(coordinate());
+            }
+        }
+        return c;
+    }
+
+    std::mt19937 rng;
+
+private:
+    host::HostSession& host_;
+    bool extreme_;
+};
+
+// The video memory past the visible screen (bank 1 from 8000h, all four
+// planes), where the cursor background and the saved region live.
+inline std::vector<uint8_t> OffScreenBytes(const machine::VegaAdapter& adapter) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(4 * 0x8000);
+    for (int plane = 0; plane < 4; ++plane)
+        for (uint32_t offset = 0x8000; offset <= 0xFFFF; ++offset)
+            bytes.push_back(adapter.planeByte(plane, 1, static_cast<uint16_t>(offset)));
+    return bytes;
+}
+
+}  // namespace vegadrv::testing
