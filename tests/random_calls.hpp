@@ -25,7 +25,8 @@ inline constexpr const char* kDrawingEntries[] = {
     "FillRect",         "InvertRect",       "SetColor",         "SetHighlightMode", "SetNormalMode",
     "SetXorMode",       "SaveDrawState",    "RestoreDrawState", "DrawText",        "DrawTextRel",
     "DrawPText",        "DrawPTextRel",     "DrawStrokeText",   "DrawStrokeTextRel", "DrawStrokePText",
-    "DrawStrokePTextRel", "ShowBanner",
+    "DrawStrokePTextRel", "ShowBanner",       "DrawBoldLine",     "DrawBoldLineRel", "DrawGrid",
+    "DrawGridOffset",   "FillArcBand",
 };
 
 struct RandomCall {
@@ -73,6 +74,10 @@ public:
                 c.words.insert(c.words.end(), {text.segment, text.offset});
             } else if (c.name == "SetZoom") {
                 c.words.push_back(extreme_ && rng() % 2 ? coordinate() : static_cast<uint16_t>(rng() % 12));
+            } else if (c.name.starts_with("DrawGrid") && p == 0) {
+                c.words.push_back(gridStep());
+            } else if (c.name == "FillArcBand") {
+                c.words.push_back(arcBandWord(c.words, p));
             } else if (c.name.starts_with("DrawStroke") && p == spec.paramCount - 1) {
                 c.words.push_back(extreme_ && rng() % 2 ? coordinate()
                                                         : static_cast<uint16_t>(static_cast<int>(rng() % 13) - 6));
@@ -86,6 +91,34 @@ public:
     std::mt19937 rng;
 
 private:
+    // Any step now and then, steps that truncate to 0 at a zoom, but mostly
+    // spacings a host uses (tiny steps on the whole screen would only slow the
+    // run down).
+    uint16_t gridStep() {
+        switch (rng() % 4) {
+            case 0: return static_cast<uint16_t>(rng());
+            case 1: return static_cast<uint16_t>(rng() % 4);
+            default: return static_cast<uint16_t>(8 + rng() % 120);
+        }
+    }
+
+    // Centre, two ray points near it, inner radius and width; about one call
+    // in sixteen takes any values at all.
+    uint16_t arcBandWord(const std::vector<uint16_t>& before, int p) {
+        if (p == 0) wildBand_ = rng() % 16 == 0;
+        if (wildBand_) return static_cast<uint16_t>(rng());
+        const auto around = [&](int centre) { return static_cast<uint16_t>(centre + static_cast<int>(rng() % 1201) - 600); };
+        switch (p) {
+            case 0: return static_cast<uint16_t>(static_cast<int>(rng() % 1624) - 300);
+            case 1: return static_cast<uint16_t>(static_cast<int>(rng() % 1368) - 300);
+            case 2: case 4: return around(static_cast<int16_t>(before[0]));
+            case 3: case 5: return around(static_cast<int16_t>(before[1]));
+            case 6: return static_cast<uint16_t>(static_cast<int>(rng() % 521) - 20);
+            default: return static_cast<uint16_t>(static_cast<int>(rng() % 411) - 10);
+        }
+    }
+
+    bool wildBand_ = false;
     host::HostSession& host_;
     bool extreme_;
 };
