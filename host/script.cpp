@@ -45,7 +45,7 @@ template <class... F> struct Overloaded : F... {
 };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
-static_assert(std::variant_size_v<StepAction> == 10, "a new kind of step needs its code here");
+static_assert(std::variant_size_v<StepAction> == 12, "a new kind of step needs its code here");
 
 }  // namespace
 
@@ -79,6 +79,16 @@ void StepList::push_back(const Step& step) {
                    },
                    [&](const PrintPixelsStep& p) {
                        for (int v : {p.x0, p.y0, p.x1, p.y1}) w.word(static_cast<uint32_t>(v));
+                   },
+                   [&](const PrintMemoryStep& p) {
+                       w.word(p.at.segment);
+                       w.word(p.at.offset);
+                       w.u32(p.count);
+                   },
+                   [&](const PrintVideoStep& p) {
+                       w.byte(p.bank);
+                       w.word(p.offset);
+                       w.u32(p.count);
                    },
                    [](const auto&) {},
                },
@@ -126,6 +136,17 @@ Step StepList::operator[](size_t i) const {
         case 7: step.action = PrintStatsStep{}; break;
         case 8: step.action = ResetStatsStep{}; break;
         case 9: step.action = TraceStep{r.byte() != 0}; break;
+        case 10: {
+            const uint16_t segment = r.word(), offset = r.word();
+            step.action = PrintMemoryStep{FarPtr{offset, segment}, r.u32()};
+            break;
+        }
+        case 11: {
+            const uint8_t bank = r.byte();
+            const uint16_t offset = r.word();
+            step.action = PrintVideoStep{bank, offset, r.u32()};
+            break;
+        }
     }
     return step;
 }

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/far_ptr.hpp"
+
 namespace vegadrv::host {
 
 struct SourceLine {
@@ -52,9 +54,22 @@ struct ResetStatsStep {};
 struct TraceStep {
     bool on;
 };
+// COUNT bytes of host memory from SSSS:OOOO (the offset wraps within the
+// segment), never the adapter's window.
+struct PrintMemoryStep {
+    FarPtr at;
+    uint32_t count;
+};
+// COUNT bytes of each plane of video memory from bank:offset, within the bank.
+struct PrintVideoStep {
+    uint8_t bank;
+    uint16_t offset;
+    uint32_t count;
+};
 
 using StepAction = std::variant<CallStep, LoadStep, DosLargestStep, AdapterStep, SetPixelsStep, PrintPixelsStep,
-                                PrintStateStep, PrintStatsStep, ResetStatsStep, TraceStep>;
+                                PrintStateStep, PrintStatsStep, ResetStatsStep, TraceStep, PrintMemoryStep,
+                                PrintVideoStep>;
 
 struct Step {
     SourceLine where;

@@ -182,7 +182,54 @@ int Coordinate(Line& line, const Token& t, int max, const std::string& what) {
 
 constexpr std::string_view kDirectives[] = {"@load",         "@dos-largest",  "@adapter",    "@set-pixels",
                                             "@print-pixels", "@print-state",  "@print-stats", "@reset-stats",
-                                            "@trace"};
+                                            "@trace",        "@print-memory", "@print-video"};
+
+// Up to four hexadecimal digits, as far pointers are printed (9BFF, 0000).
+std::optional<uint16_t> HexWord(std::string_view w) {
+    if (w.empty() || w.size() > 4) return std::nullopt;
+    uint16_t v = 0;
+    for (const char c : w) {
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        v = static_cast<uint16_t>(v << 4 | digit);
+    }
+    return v;
+}
+
+// "HIGH:LOW" with both halves in hexadecimal.
+std::optional<std::pair<uint16_t, uint16_t>> HexPair(const Token& t) {
+    if (t.kind != Token::Kind::Bare) return std::nullopt;
+    const size_t colon = t.text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto high = HexWord(std::string_view(t.text).substr(0, colon));
+    const auto low = HexWord(std::string_view(t.text).substr(colon + 1));
+    if (!high || !low) return std::nullopt;
+    return std::pair{*high, *low};
+}
+
+std::optional<StepAction> ParsePrintMemory(Line& line, const std::vector<Token>& tokens, bool video) {
+    const std::string usage = video ? "@print-video BANK:OFFSET COUNT" : "@print-memory SEGMENT:OFFSET COUNT";
+    if (!ExpectCount(line, tokens, 2, usage)) return std::nullopt;
+    const auto at = HexPair(tokens[1]);
+    if (!at) return line.fail("usage: " + usage + " (hexadecimal, as in " + (video ? "1:8000" : "9BFF:0000") + ")"), std::nullopt;
+    const uint32_t count = static_cast<uint32_t>(Number(line, tokens[2], Range{1, 0x10000}, "the byte count"));
+    if (!line.ok()) return std::nullopt;
+    if (video) {
+        if (at->first > 1) return line.fail("@print-video: the adapter has banks 0 and 1"), std::nullopt;
+        if (at->second + count > 0x10000) return line.fail("@print-video: the bytes run past the end of the bank"), std::nullopt;
+        return PrintVideoStep{static_cast<uint8_t>(at->first), at->second, count};
+    }
+    const FarPtr start{at->second, at->first};
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t linear = (start + static_cast<uint16_t>(i)).linear();
+        if (linear >= 0xA0000 && linear <= 0xAFFFF)
+            return line.fail("@print-memory: A000:0000-FFFF is the adapter's window; use @print-video"), std::nullopt;
+    }
+    return PrintMemoryStep{start, count};
+}
 
 std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& tokens) {
     const std::string& name = tokens[0].text;
@@ -220,6 +267,7 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
         if (!set) return PrintPixelsStep{x0, y0, x1, y1};
         return SetPixelsStep{x0, y0, x1, y1, static_cast<uint8_t>(Number(line, tokens[5], Range{0, 15}, "the pixel value"))};
     }
+    if (name == "@print-memory" || name == "@print-video") return ParsePrintMemory(line, tokens, name == "@print-video");
     if (name == "@print-state" || name == "@print-stats" || name == "@reset-stats") {
         if (!ExpectCount(line, tokens, 0, name)) return std::nullopt;
         if (name == "@print-state") return PrintStateStep{};

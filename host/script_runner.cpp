@@ -86,6 +86,8 @@ void ScriptRunner::step(const Step& s) {
                    [&](const PrintStatsStep&) { WriteStatsJson(out_, m.adapter.counters); },
                    [&](const ResetStatsStep&) { m.adapter.resetCounters(); },
                    [&](const TraceStep& t) { setTracing(t.on); },
+                   [&](const PrintMemoryStep& p) { printMemory(p); },
+                   [&](const PrintVideoStep& p) { printVideo(p); },
                },
                s.action);
 }
@@ -181,6 +183,51 @@ void ScriptRunner::printPixels(const PrintPixelsStep& p) {
         std::string row(label);
         for (int x = p.x0; x <= p.x1; ++x) row += kDigits[adapter.pixel(x, y) & 15];
         out_ << row << '\n';
+    }
+}
+
+namespace {
+
+void PutHexBytes(std::string& line, const uint8_t* bytes, size_t n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < n; ++i) {
+        line += ' ';
+        line += kDigits[bytes[i] >> 4];
+        line += kDigits[bytes[i] & 15];
+    }
+}
+
+}  // namespace
+
+// Straight from the memory array: reading does not touch the adapter.
+void ScriptRunner::printMemory(const PrintMemoryStep& p) {
+    const machine::Memory& memory = session_.machine().memory;
+    for (uint32_t done = 0; done < p.count; done += 16) {
+        const FarPtr at = p.at + static_cast<uint16_t>(done);
+        uint8_t bytes[16];
+        const size_t n = p.count - done < 16 ? p.count - done : 16;
+        for (size_t i = 0; i < n; ++i) bytes[i] = memory.read((at + static_cast<uint16_t>(i)).linear());
+        std::string line = FarText(at) + ":";
+        PutHexBytes(line, bytes, n);
+        out_ << line << '\n';
+    }
+}
+
+// Every plane's bytes, bypassing the counters and the latches.
+void ScriptRunner::printVideo(const PrintVideoStep& p) {
+    const machine::VegaAdapter& adapter = session_.machine().adapter;
+    for (uint32_t done = 0; done < p.count; done += 16) {
+        const uint16_t offset = static_cast<uint16_t>(p.offset + done);
+        const size_t n = p.count - done < 16 ? p.count - done : 16;
+        for (int plane = 0; plane < 4; ++plane) {
+            uint8_t bytes[16];
+            for (size_t i = 0; i < n; ++i) bytes[i] = adapter.planeByte(plane, p.bank, static_cast<uint16_t>(offset + i));
+            char label[24];
+            std::snprintf(label, sizeof label, "%u:%04X plane %d:", p.bank, offset, plane);
+            std::string line = label;
+            PutHexBytes(line, bytes, n);
+            out_ << line << '\n';
+        }
     }
 }
 

@@ -52,6 +52,8 @@ private:
     void applyDosLargest();
     FarPtr arena(size_t bytes);
     void printPixels(const PrintPixelsStep& p);
+    void printMemory(const PrintMemoryStep& p);
+    void printVideo(const PrintVideoStep& p);
     void setTracing(bool on);
     void traceComment(const std::string& comment);
     void flush();
