@@ -15,9 +15,8 @@ inline uint16_t Abs16(int32_t v) { return static_cast<uint16_t>(v < 0 ? -v : v);
 inline int16_t Min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t Max16(int16_t a, int16_t b) { return a > b ? a : b; }
 
-// One unit to spare on either side, so that the diagonal bundle's half steps
-// and every line's extent stay within 16 bits.
-inline bool InRange(int32_t v) { return v >= -32767 && v <= 32766; }
+// Within 16 bits with `spare` units left on either side.
+inline bool InRange(int32_t v, int32_t spare) { return v >= -32768 + spare && v <= 32767 - spare; }
 
 // n div l rounded: one more when twice the remainder reaches l.
 inline uint32_t RoundDiv(uint32_t n, uint16_t l) {
@@ -27,16 +26,17 @@ inline uint32_t RoundDiv(uint32_t n, uint16_t l) {
 
 constexpr uint32_t kLongestSloped = 16384;
 
-// Sets the corners from the ends and the offset; false when one leaves the
-// range.
-bool SetCorners(TraceShape& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ox, int32_t oy) {
+// Sets the corners from the ends and the offset; false when one leaves 16
+// bits with `spare` units left.
+bool SetCorners(TraceShape& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ox, int32_t oy,
+                int32_t spare) {
     t.ox = Wrap16(ox);
     t.oy = Wrap16(oy);
     const int32_t xs[4] = {x1 + ox, x1 - ox, x2 + ox, x2 - ox};
     const int32_t ys[4] = {y1 + oy, y1 - oy, y2 + oy, y2 - oy};
     bool inRange = true;
     for (int i = 0; i < 4; ++i) {
-        inRange = inRange && InRange(xs[i]) && InRange(ys[i]);
+        inRange = inRange && InRange(xs[i], spare) && InRange(ys[i], spare);
         t.x[i] = Wrap16(xs[i]);
         t.y[i] = Wrap16(ys[i]);
     }
@@ -152,25 +152,31 @@ uint16_t TraceLength(uint16_t ax, uint16_t ay) {
     return g == 0 ? uint16_t{1} : g;
 }
 
+// Axis-aligned traces are drawn with run cuts and rectangle cuts, which take
+// any extent, so only their corners must fit. Diagonal and sloped ones go
+// through the general clipper, whose differences must fit: their corners
+// keep one unit to spare for the bundle's half steps, and a sloped trace is
+// at most 16384 long, the length up to which the square root and the
+// offsets are exact.
 bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, TraceShape& t) {
     if (width < 0) return false;
-    const int16_t w = static_cast<int16_t>(width | 1);
+    const uint16_t w = static_cast<uint16_t>(width | 1);
     t.h = static_cast<int16_t>(w >> 1);
     const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
-    if (!InRange(dx) || !InRange(dy)) return false;
-    int32_t ox = 0, oy = 0;
     if (dy == 0) {
         t.kind = TraceClass::Horizontal;
-        return SetCorners(t, x1, y1, x2, y1, 0, t.h);
+        return SetCorners(t, x1, y1, x2, y1, 0, t.h, 0);
     }
     if (dx == 0) {
         t.kind = TraceClass::Vertical;
-        return SetCorners(t, x1, y1, x1, y2, -t.h, 0);
+        return SetCorners(t, x1, y1, x1, y2, -t.h, 0, 0);
     }
+    if (!InRange(dx, 1) || !InRange(dy, 1)) return false;
     const uint16_t ax = Abs16(dx), ay = Abs16(dy);
+    int32_t ox, oy;
     if (ax == ay) {
         t.kind = TraceClass::Diagonal;
-        const uint32_t q = (uint32_t(uint16_t(w)) * 7071u + 5000u) / 10000u;
+        const uint32_t q = (uint32_t{w} * 7071u + 5000u) / 10000u;
         const int32_t k = static_cast<int32_t>(q >> 1);
         ox = dy > 0 ? k : -k;
         oy = dx < 0 ? k : -k;
@@ -178,12 +184,12 @@ bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, T
         t.kind = TraceClass::Sloped;
         if (uint32_t{ax} * ax + uint32_t{ay} * ay > kLongestSloped * kLongestSloped) return false;
         const uint16_t l = TraceLength(ax, ay);
-        ox = static_cast<int32_t>(RoundDiv(uint32_t(uint16_t(w)) * ay, l) >> 1);
-        oy = static_cast<int32_t>(RoundDiv(uint32_t(uint16_t(w)) * ax, l) >> 1);
+        ox = static_cast<int32_t>(RoundDiv(uint32_t{w} * ay, l) >> 1);
+        oy = static_cast<int32_t>(RoundDiv(uint32_t{w} * ax, l) >> 1);
         if (dy < 0) ox = -ox;
         if (dx > 0) oy = -oy;
     }
-    return SetCorners(t, x1, y1, x2, y2, ox, oy);
+    return SetCorners(t, x1, y1, x2, y2, ox, oy, 1);
 }
 
 void DrawTrace(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, uint8_t style) {

@@ -31,8 +31,9 @@ struct TraceShape {
 };
 
 // The band of a trace; false when its arithmetic would pass 16 bits (a
-// negative width, an end difference or a corner outside -32767..32766, a
-// sloped trace longer than 16384): such a trace draws nothing.
+// negative width, a corner out of range, a diagonal or sloped trace whose
+// differences or corners leave -32767..32766, a sloped trace longer than
+// 16384): such a trace draws nothing.
 bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, TraceShape& t);
 
 // Draws the trace from (x1, y1) to (x2, y2); the current position ends at
