@@ -66,8 +66,10 @@ void DrawDiagonalBundle(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, 
 // zoom z the coordinate model's rule, relative X div z, is carried on to the
 // left of the window as floor division, so every world point of the span
 // falls in the pixel column it is drawn in, and a span of the gathered world
-// rows covers the screen area of the band at that zoom. The span ends are
-// cut to the screen's width afterwards, not to the window's.
+// rows covers the screen area of the band at that zoom. (The outline is drawn
+// as screen lines between the mapped corners, so away from zoom 1 it can
+// stray one pixel from that area.) The span ends are cut to the screen's
+// width afterwards, not to the window's.
 int32_t SpanColumn(const DriverState& s, int16_t x) {
     const int32_t relative = int32_t{x} - s.windowMinX;
     const int32_t z = s.zoomFactor <= 1 ? 1 : s.zoomFactor;
