@@ -1,14 +1,17 @@
 #include "entries/entry_table.hpp"
 
-#include "primitives/arc_band.hpp"
-#include "primitives/rects.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
+#include "primitives/arc_band.hpp"
 #include "primitives/bold_lines.hpp"
 #include "primitives/grid.hpp"
 #include "primitives/lines.hpp"
+#include "primitives/ovals.hpp"
+#include "primitives/points.hpp"
+#include "primitives/rects.hpp"
+#include "primitives/traces.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/stroke_text.hpp"
 #include "view/coordinates.hpp"
@@ -45,13 +48,13 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 18 */ Entry<&Reserved18>("Reserved18"),
     /* 19 */ Entry<&DrawBoldLine>("DrawBoldLine"),
     /* 20 */ Entry<&DrawBoldLineRel>("DrawBoldLineRel"),
-    /* 21 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOval"),
-    /* 22 */ Unbuilt<void, i16, i16, i16, i16, u8>("DrawOvalRel"),
+    /* 21 */ Entry<&DrawOval>("DrawOval"),
+    /* 22 */ Entry<&DrawOvalRel>("DrawOvalRel"),
     /* 23 */ Entry<&DrawDashedLine>("DrawDashedLine"),
     /* 24 */ Entry<&DrawDashedLineRel>("DrawDashedLineRel"),
     /* 25 */ Entry<&DrawGrid>("DrawGrid"),
     /* 26 */ Entry<&DrawGridOffset>("DrawGridOffset"),
-    /* 27 */ Unbuilt<void, i16, FarPtr>("DrawPointList"),
+    /* 27 */ Entry<&DrawPointList>("DrawPointList"),
     /* 28 */ Entry<&DrawLine>("DrawLine"),
     /* 29 */ Entry<&DrawLineRel>("DrawLineRel"),
     /* 30 */ Entry<&MoveTo>("MoveTo"),
@@ -65,8 +68,8 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 38 */ Entry<&DrawPTextRel>("DrawPTextRel"),
     /* 39 */ Entry<&DrawStrokePText>("DrawStrokePText"),
     /* 40 */ Entry<&DrawStrokePTextRel>("DrawStrokePTextRel"),
-    /* 41 */ Unbuilt<void, i16, i16, i16, i16, i16, u8>("DrawTrace"),
-    /* 42 */ Unbuilt<void, i16, i16, i16, u8>("DrawTraceRel"),
+    /* 41 */ Entry<&DrawTrace>("DrawTrace"),
+    /* 42 */ Entry<&DrawTraceRel>("DrawTraceRel"),
     /* 43 */ Entry<&EraseRect>("EraseRect"),
     /* 44 */ Entry<&FillRect>("FillRect"),
     /* 45 */ Entry<&InvertRect>("InvertRect"),
