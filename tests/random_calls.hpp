@@ -26,7 +26,8 @@ inline constexpr const char* kDrawingEntries[] = {
     "SetXorMode",       "SaveDrawState",    "RestoreDrawState", "DrawText",        "DrawTextRel",
     "DrawPText",        "DrawPTextRel",     "DrawStrokeText",   "DrawStrokeTextRel", "DrawStrokePText",
     "DrawStrokePTextRel", "ShowBanner",       "DrawBoldLine",     "DrawBoldLineRel", "DrawGrid",
-    "DrawGridOffset",   "FillArcBand",
+    "DrawGridOffset",   "FillArcBand",      "DrawPointList",    "DrawOval",        "DrawOvalRel",
+    "DrawTrace",        "DrawTraceRel",
 };
 
 struct RandomCall {
@@ -74,6 +75,13 @@ public:
                 c.words.insert(c.words.end(), {text.segment, text.offset});
             } else if (c.name == "SetZoom") {
                 c.words.push_back(extreme_ && rng() % 2 ? coordinate() : static_cast<uint16_t>(rng() % 12));
+            } else if (c.name == "DrawPointList" && p == 0) {
+                // The list is the 300 random bytes at `text`: at most 75 pairs.
+                c.words.push_back(static_cast<uint16_t>(static_cast<int>(rng() % 80) - 4));
+            } else if (c.name.starts_with("DrawOval") && p >= 2) {
+                c.words.push_back(p == 4 ? static_cast<uint16_t>(rng() % 4) : size());
+            } else if (c.name.starts_with("DrawTrace") && p >= spec.paramCount - 2) {
+                c.words.push_back(p == spec.paramCount - 1 ? static_cast<uint16_t>(rng() % 4) : size());
             } else if (c.name.starts_with("DrawGrid") && p == 0) {
                 c.words.push_back(gridStep());
             } else if (c.name == "FillArcBand") {
@@ -91,6 +99,9 @@ public:
     std::mt19937 rng;
 
 private:
+    // Half-sizes and widths: mostly what a board has, sometimes anything.
+    uint16_t size() { return rng() % 4 == 0 ? coordinate() : static_cast<uint16_t>(rng() % 301); }
+
     // Any step now and then, steps that truncate to 0 at a zoom, but mostly
     // spacings a host uses (tiny steps on the whole screen would only slow the
     // run down).
