@@ -12,6 +12,7 @@
 #include "primitives/points.hpp"
 #include "primitives/rects.hpp"
 #include "primitives/traces.hpp"
+#include "text/bitmap_image.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/stroke_text.hpp"
 #include "view/coordinates.hpp"
@@ -59,7 +60,7 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 29 */ Entry<&DrawLineRel>("DrawLineRel"),
     /* 30 */ Entry<&MoveTo>("MoveTo"),
     /* 31 */ Entry<&MoveRel>("MoveRel"),
-    /* 32 */ Unbuilt<void, FarPtr, i16, i16, i16, i16, i16, i16, u8>("DrawBitmap"),
+    /* 32 */ Entry<&DrawBitmap>("DrawBitmap"),
     /* 33 */ Entry<&DrawText>("DrawText"),
     /* 34 */ Entry<&DrawTextRel>("DrawTextRel"),
     /* 35 */ Entry<&DrawStrokeText>("DrawStrokeText"),
