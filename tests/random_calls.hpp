@@ -27,7 +27,7 @@ inline constexpr const char* kDrawingEntries[] = {
     "DrawPText",        "DrawPTextRel",     "DrawStrokeText",   "DrawStrokeTextRel", "DrawStrokePText",
     "DrawStrokePTextRel", "ShowBanner",       "DrawBoldLine",     "DrawBoldLineRel", "DrawGrid",
     "DrawGridOffset",   "FillArcBand",      "DrawPointList",    "DrawOval",        "DrawOvalRel",
-    "DrawTrace",        "DrawTraceRel",
+    "DrawTrace",        "DrawTraceRel",     "DrawBitmap",
 };
 
 struct RandomCall {
@@ -69,6 +69,10 @@ public:
         const int slot = host::SlotOf(c.name);
         if (slot < 0) throw std::logic_error(c.name + " is not in the entry table");
         const EntrySpec& spec = EntryTable[slot];
+        if (c.name == "DrawBitmap") {
+            bitmapWords(c.words);
+            return c;
+        }
         for (int p = 0; p < spec.paramCount; ++p) {
             if (spec.params[p] == ParamKind::Far) {
                 writeText(text);
@@ -129,7 +133,21 @@ private:
         }
     }
 
+    // An image of random bytes in a host buffer of its own, then rows, bytes
+    // per row, position, the source's size and the orientation.
+    void bitmapWords(std::vector<uint16_t>& words) {
+        constexpr uint16_t kImageBytes = 8192;
+        if (image_.segment == 0) image_ = host_.allocate(kImageBytes);
+        std::vector<uint8_t> bytes(kImageBytes);
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+        host_.writeBytes(image_, bytes);
+        const auto in = [&](int low, int high) { return static_cast<uint16_t>(low + static_cast<int>(rng() % (high - low + 1))); };
+        words = {image_.segment, image_.offset, in(-4, 40), rng() % 10 == 0 ? in(127, 129) : in(-2, 20),
+                 coordinate(),   coordinate(),  in(-2, 100), in(-2, 100), in(0, 9)};
+    }
+
     bool wildBand_ = false;
+    FarPtr image_{0, 0};
     host::HostSession& host_;
     bool extreme_;
 };
