@@ -13,6 +13,7 @@
 #include "host/script_runner.hpp"
 #include "host/state_json.hpp"
 #include "host/stats_json.hpp"
+#include "host/x86_target.hpp"
 
 #ifndef VEGADRV_VERSION
 #define VEGADRV_VERSION "unknown"
@@ -83,13 +84,13 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
 
     try {
-        HostSession session;
+        HostSession session(cl.cpu == CommandLine::Cpu::X86 ? X86Target::FromFile(*cl.imagePath) : nullptr);
         ScriptRunner runner(session, out);
         if (cl.tracePath) runner.traceTo(trace);
         for (const Script& s : scripts) runner.run(s);
         out.flush();
-        if (cl.state) WriteStateJson(out, session.driver().state);
-        if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters);
+        if (cl.state) WriteStateJson(out, session.driverState());
+        if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters, session.instructions());
         if (cl.pngPath || cl.rawPath) {
             const std::vector<uint8_t> pixels = ReadScreen(session.machine().adapter);
             if (cl.pngPath) WritePngFile(*cl.pngPath, pixels);

@@ -17,6 +17,9 @@ const char* const kUsageText =
     "  --state        print the driver's state as JSON after the last script\n"
     "  --stats        print the adapter's bus counters as JSON after the last script\n"
     "  --trace FILE   write every bus operation, one a line\n"
+    "  --cpu CPU      native (the default: the driver core runs as host code) or\n"
+    "                 x86 (the 16-bit image runs on an emulated x86 CPU)\n"
+    "  --image FILE   the MZ image that --cpu x86 loads (vegadrv.exe)\n"
     "  --help         show this text\n"
     "\n"
     "exit status: 0 done, 1 a step failed, 2 bad command line or script (nothing\n"
@@ -78,6 +81,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             path(c.rawPath);
         } else if (a == "--trace") {
             path(c.tracePath);
+        } else if (a == "--image") {
+            path(c.imagePath);
+        } else if (a == "--cpu") {
+            std::optional<std::string> cpu;
+            path(cpu);
+            if (cpu && *cpu == "x86") c.cpu = CommandLine::Cpu::X86;
+            else if (cpu && *cpu == "native") c.cpu = CommandLine::Cpu::Native;
+            else if (cpu) r.error = "--cpu takes native or x86, not '" + *cpu + "'";
         } else if (a == "--state") {
             flag(c.state);
         } else if (a == "--stats") {
@@ -91,6 +102,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!r.error.empty()) return r;
     }
     if (c.scripts.empty()) r.error = "no script given";
+    else if (c.cpu == CommandLine::Cpu::X86 && !c.imagePath) r.error = "--cpu x86 needs --image FILE";
+    else if (c.cpu == CommandLine::Cpu::Native && c.imagePath) r.error = "--image needs --cpu x86";
     return r;
 }
 
