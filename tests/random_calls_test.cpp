@@ -6,12 +6,12 @@
 // region live, and every video byte is read before it is written.
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "entries/entry_table.hpp"
 #include "driver_fixture.hpp"
+#include "random_calls.hpp"
 
 namespace vegadrv::testing {
 namespace {
@@ -29,29 +29,8 @@ constexpr const char* kDrawingEntries[] = {
 
 class RandomCallsTest : public DriverTest, public ::testing::WithParamInterface<unsigned> {
 protected:
-    uint16_t coordinate() {
-        switch (rng() % 6) {
-            case 0: return static_cast<uint16_t>(rng());
-            case 1: return static_cast<uint16_t>(static_cast<int>(rng() % 2400) - 600);
-            case 2: return static_cast<uint16_t>(rng() % 1100);
-            case 3: return static_cast<uint16_t>(static_cast<int>(rng() % 64) - 32);
-            case 4: return static_cast<uint16_t>(32767 - rng() % 8);
-            default: return static_cast<uint16_t>(-32768 + static_cast<int>(rng() % 8));
-        }
-    }
-
-    // Mostly printable text, sometimes a short length byte, the symbol marker
-    // or an early NUL.
-    void writeText(FarPtr at) {
-        std::vector<uint8_t> bytes(300);
-        for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 32 + rng() % 96);
-        if (rng() % 3 == 0) bytes[0] = static_cast<uint8_t>(rng() % 20);
-        if (rng() % 4 == 0) bytes[rng() % 20] = 0xFF;
-        if (rng() % 4 == 0) bytes[rng() % 20] = 0x00;
-        host.writeBytes(at, bytes);
-    }
-
-    std::mt19937 rng{GetParam()};
+    RandomCalls calls{GetParam()};
+    std::mt19937& rng = calls.rng;
 };
 
 TEST_P(RandomCallsTest, NeverWriteOffScreenMemoryOrAByteNotReadFirst) {
@@ -63,20 +42,7 @@ TEST_P(RandomCallsTest, NeverWriteOffScreenMemoryOrAByteNotReadFirst) {
         const std::string name = kDrawingEntries[rng() % std::size(kDrawingEntries)];
         const int slot = host::SlotOf(name);
         ASSERT_GE(slot, 0) << name << " is not in the entry table";
-        const EntrySpec& spec = EntryTable[slot];
-        std::vector<uint16_t> words;
-        for (int p = 0; p < spec.paramCount; ++p) {
-            if (spec.params[p] == ParamKind::Far) {
-                writeText(text);
-                words.insert(words.end(), {text.segment, text.offset});
-            } else if (name == "SetZoom") {
-                words.push_back(static_cast<uint16_t>(rng() % 12));
-            } else if (name.starts_with("DrawStroke") && p == spec.paramCount - 1) {
-                words.push_back(static_cast<uint16_t>(static_cast<int>(rng() % 13) - 6));  // the size
-            } else {
-                words.push_back(coordinate());
-            }
-        }
+        const std::vector<uint16_t> words = calls.words(name, host, text);
         call(name.c_str(), words);
         ASSERT_EQ(adapter().counters.checkerFaults, 0u) << name << " in round " << round;
     }
