@@ -1,5 +1,5 @@
 # The 16-bit build of the driver core: every core source, compiled as
-# real-mode code and linked into the flat image ${CMAKE_BINARY_DIR}/vegadrv16.bin
+# real-mode code and linked into the MZ executable ${CMAKE_BINARY_DIR}/vegadrv16/vegadrv.exe
 # by entries/real_mode/vegadrv16.ld. The link fails as soon as the core needs
 # anything of a runtime: heap, exceptions, RTTI, static constructors, thread-
 # local data, library functions.
@@ -7,8 +7,7 @@
 # The compiler is called directly, not through a CMake language target, so
 # that no flag of the native builds (sanitizers, build type, position-
 # independent code) reaches this code. That compiler is always g++, whatever
-# compiles the native builds: the flags below and the image's fixed segment
-# sizes are g++'s.
+# compiles the native builds: the flags below are g++'s.
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(VEGADRV16_CXX ${CMAKE_CXX_COMPILER} CACHE FILEPATH "The g++ that compiles the 16-bit driver image")
@@ -22,17 +21,17 @@ endif()
 
 find_program(VEGADRV16_LD NAMES ld REQUIRED)
 find_program(VEGADRV16_OBJCOPY NAMES objcopy REQUIRED)
+find_program(VEGADRV16_NM NAMES nm REQUIRED)
 
 set(VEGADRV16_DIR ${CMAKE_BINARY_DIR}/vegadrv16)
-set(VEGADRV16_IMAGE ${CMAKE_BINARY_DIR}/vegadrv16.bin)
+set(VEGADRV16_IMAGE ${VEGADRV16_DIR}/vegadrv.exe)
 set(VEGADRV16_ELF ${VEGADRV16_DIR}/vegadrv16.elf)
 set(VEGADRV16_MAP ${VEGADRV16_DIR}/vegadrv16.map)
 set(VEGADRV16_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/entries/real_mode/vegadrv16.ld)
 set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
-set(VEGADRV16_LAYOUT_SCRIPT ${VEGADRV16_DIR}/vegadrv16_layout.ld)
 
 # 386 real-mode code; no runtime, no start-up code, nothing position-independent.
-# The image has to fit segments of a fixed size, so the code is packed: no
+# The image's size is what a host keeps resident, so the code is packed: no
 # frame pointer, no stack padding, the first three arguments in registers
 # (nothing outside the image calls it but its own glue), data aligned only
 # as the ABI needs.
@@ -75,8 +74,8 @@ add_executable(vegadrv16_list_entries entries/real_mode/tools/list_entries.cpp)
 target_link_libraries(vegadrv16_list_entries PRIVATE vegadrv_core)
 vegadrv_strict_warnings(vegadrv16_list_entries)
 add_custom_command(
-  OUTPUT ${VEGADRV16_ENTRY_LIST} ${VEGADRV16_LAYOUT_SCRIPT}
-  COMMAND vegadrv16_list_entries ${VEGADRV16_ENTRY_LIST} ${VEGADRV16_LAYOUT_SCRIPT}
+  OUTPUT ${VEGADRV16_ENTRY_LIST}
+  COMMAND vegadrv16_list_entries ${VEGADRV16_ENTRY_LIST}
   DEPENDS vegadrv16_list_entries
   COMMENT "Listing the driver's entries for the 16-bit glue"
   VERBATIM)
@@ -104,16 +103,21 @@ foreach(source IN LISTS VEGADRV16_SOURCES)
 endforeach()
 
 # The link: every section is placed by the script or the link fails, and no
-# symbol may stay undefined. objcopy then writes the segments as they lie,
-# code at 0 and data at its own paragraph.
+# symbol may stay undefined. objcopy then writes the file as it lies: the MZ
+# header and relocations, the code, the data at its own paragraph. The sizes
+# the link produced are printed with the native layout beside them.
 add_custom_command(
   OUTPUT ${VEGADRV16_IMAGE}
   COMMAND ${VEGADRV16_LD} -m elf_i386 -nostdlib -static --no-undefined --fatal-warnings
-          --orphan-handling=error -L ${VEGADRV16_DIR} -T ${VEGADRV16_LINKER_SCRIPT} -Map=${VEGADRV16_MAP}
+          --orphan-handling=error -T ${VEGADRV16_LINKER_SCRIPT} -Map=${VEGADRV16_MAP}
           -o ${VEGADRV16_ELF} ${VEGADRV16_OBJECTS}
-  COMMAND ${VEGADRV16_OBJCOPY} -O binary -j .code -j .data ${VEGADRV16_ELF} ${VEGADRV16_IMAGE}
-  DEPENDS ${VEGADRV16_OBJECTS} ${VEGADRV16_LINKER_SCRIPT} ${VEGADRV16_LAYOUT_SCRIPT} ${CMAKE_CURRENT_LIST_FILE}
-  COMMENT "Linking the 16-bit driver image vegadrv16.bin"
+  COMMAND ${VEGADRV16_OBJCOPY} -O binary -j .mz_header -j .mz_relocations -j .code -j .data
+          ${VEGADRV16_ELF} ${VEGADRV16_IMAGE}
+  COMMAND ${CMAKE_COMMAND} -DNM=${VEGADRV16_NM} -DELF=${VEGADRV16_ELF} -DIMAGE=${VEGADRV16_IMAGE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/real_mode_image_sizes.cmake
+  DEPENDS ${VEGADRV16_OBJECTS} ${VEGADRV16_LINKER_SCRIPT} ${CMAKE_CURRENT_LIST_FILE}
+          ${PROJECT_SOURCE_DIR}/cmake/real_mode_image_sizes.cmake
+  COMMENT "Linking the 16-bit driver image vegadrv.exe"
   VERBATIM)
 
 add_custom_target(vegadrv16 ALL DEPENDS ${VEGADRV16_IMAGE})

@@ -32,7 +32,7 @@ constexpr int WordsOf(ParamKind k) { return k == ParamKind::Far ? 2 : 1; }
 using EntryThunk = uint32_t (*)(Driver&, const uint16_t* words);
 
 struct EntrySpec {
-    const char* name;
+    const char* name;  // only the native host uses it: null in the 16-bit image
     uint8_t paramCount;
     ParamKind params[kMaxEntryParams];
     ResultKind result;
@@ -47,6 +47,16 @@ struct EntrySpec {
 };
 
 namespace binding {
+
+// The names serve the native host alone, so the 16-bit image leaves them out.
+constexpr const char* HostName(const char* name) {
+#if defined(VEGADRV_REAL_MODE)
+    (void)name;
+    return nullptr;
+#else
+    return name;
+#endif
+}
 
 template <typename T> struct Param;
 template <> struct Param<int16_t> {
@@ -112,7 +122,7 @@ template <typename R, typename... A, R (*F)(Driver&, A...)> struct Bind<F> {
         return invoke(d, w, std::index_sequence_for<A...>{});
     }
     static constexpr EntrySpec spec(const char* name) {
-        return EntrySpec{name, sizeof...(A), {Param<A>::kind...}, Result<R>::kind, &thunk};
+        return EntrySpec{HostName(name), sizeof...(A), {Param<A>::kind...}, Result<R>::kind, &thunk};
     }
 };
 
@@ -126,7 +136,8 @@ template <auto F> constexpr EntrySpec Entry(const char* name) { return binding::
 template <typename R, typename... A> constexpr EntrySpec Unbuilt(const char* name) {
     static_assert(sizeof...(A) <= kMaxEntryParams, "more parameters than an entry spec holds");
     static_assert(binding::kWordsOf<A...> <= kMaxEntryWords, "more parameter words than the caller's buffer holds");
-    return EntrySpec{name, sizeof...(A), {binding::Param<A>::kind...}, binding::Result<R>::kind, nullptr};
+    return EntrySpec{binding::HostName(name), sizeof...(A), {binding::Param<A>::kind...}, binding::Result<R>::kind,
+                     nullptr};
 }
 
 }  // namespace vegadrv

@@ -22,21 +22,21 @@ struct SegmentLayout {
 // The layout the host sees from the native build: 13,824 bytes of code, data
 // at paragraph 360h, 1600h bytes of data, 4C2h paragraphs resident.
 inline constexpr SegmentLayout kNativeLayout{0x3600, 0x0360, 0x1600};
-// 16-bit code compiled from C++ is 386 code with operand-size prefixes, far
-// bulkier than hand-written 8086 code, so the real-mode image has roomier
-// segments. Its linker script and entry glue take these numbers from here.
-inline constexpr SegmentLayout kRealModeLayout{0xC000, 0x0C00, 0x3000};
 
 #if defined(VEGADRV_REAL_MODE)
-inline constexpr SegmentLayout kLayout = kRealModeLayout;
+// The 16-bit image's segments are as large as its link makes them (16-bit
+// code compiled from C++ is 386 code with operand-size prefixes, bulkier
+// than hand-written 8086 code), so the linker script lays them out and
+// stores the resident size in the data segment, where LoadEntry reads it.
+extern "C" const uint16_t vegadrv16_resident_paragraphs;
+inline constexpr const uint16_t& kResidentParagraphs = vegadrv16_resident_paragraphs;
 #else
-inline constexpr SegmentLayout kLayout = kNativeLayout;
-#endif
-inline constexpr uint16_t kCodeBytes = kLayout.codeBytes;
-inline constexpr uint16_t kDataParagraph = kLayout.dataParagraph;
-inline constexpr uint16_t kDataBytes = kLayout.dataBytes;
-inline constexpr uint16_t kResidentParagraphs = kLayout.residentParagraphs();
+inline constexpr uint16_t kCodeBytes = kNativeLayout.codeBytes;
+inline constexpr uint16_t kDataParagraph = kNativeLayout.dataParagraph;
+inline constexpr uint16_t kDataBytes = kNativeLayout.dataBytes;
+inline constexpr uint16_t kResidentParagraphs = kNativeLayout.residentParagraphs();
 static_assert(kCodeBytes <= kDataParagraph * 16, "the code runs into the data segment");
+#endif
 
 // Code segment header.
 inline constexpr uint16_t kJumpOffset = 0;               // near jump to LoadEntry

@@ -18,6 +18,7 @@
 #include "host/state_json.hpp"
 #include "host/stats_json.hpp"
 #include "host/system_reason.hpp"
+#include "host/x86_target.hpp"
 
 #ifndef VEGADRV_VERSION
 #define VEGADRV_VERSION "unknown"
@@ -115,7 +116,7 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
 
     auto outputLost = [&] { return StandardOutputLost(out, err); };
     try {
-        HostSession session;
+        HostSession session(cl.cpu == CommandLine::Cpu::X86 ? X86Target::FromFile(*cl.imagePath) : nullptr);
         ScriptRunner runner(session, out);
         if (o.traceStream) runner.traceTo(*o.traceStream);
         try {
@@ -128,8 +129,8 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
             if (o.trace) o.trace->commit();
             return f.exitStatus;
         }
-        if (cl.state) WriteStateJson(out, session.driver().state);
-        if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters);
+        if (cl.state) WriteStateJson(out, session.driverState());
+        if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters, session.instructions());
         errno = 0;
         if (!out.flush()) return outputLost();
         if (o.png || o.raw) {

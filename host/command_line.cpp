@@ -20,6 +20,9 @@ const char* const kUsageText =
     "  --stats        print the adapter's bus counters as JSON after the last script\n"
     "  --trace FILE   write every bus operation, one a line, each call's after\n"
     "                 a comment line that names it\n"
+    "  --cpu CPU      native (the default: the driver core runs as host code) or\n"
+    "                 x86 (the 16-bit image runs on an emulated x86 CPU)\n"
+    "  --image FILE   the MZ image that --cpu x86 loads (vegadrv.exe)\n"
     "  --help         show this text\n"
     "\n"
     "Files appear whole or not at all: each is renamed into place only when every\n"
@@ -94,6 +97,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             path(c.rawPath);
         } else if (a == "--trace") {
             path(c.tracePath);
+        } else if (a == "--image") {
+            path(c.imagePath);
+        } else if (a == "--cpu") {
+            std::optional<std::string> cpu;
+            path(cpu);
+            if (cpu && *cpu == "x86") c.cpu = CommandLine::Cpu::X86;
+            else if (cpu && *cpu == "native") c.cpu = CommandLine::Cpu::Native;
+            else if (cpu) r.error = "--cpu takes native or x86, not '" + *cpu + "'";
         } else if (a == "--state") {
             flag(c.state);
         } else if (a == "--stats") {
@@ -110,7 +121,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "no script given";
         return r;
     }
-    r.error = CheckOutputPaths(c);
+    if (c.cpu == CommandLine::Cpu::X86 && !c.imagePath) r.error = "--cpu x86 needs --image FILE";
+    else if (c.cpu == CommandLine::Cpu::Native && c.imagePath) r.error = "--image needs --cpu x86";
+    else r.error = CheckOutputPaths(c);
     return r;
 }
 

@@ -13,6 +13,9 @@ struct CommandLine {
     std::optional<std::string> pngPath, rawPath, tracePath;
     bool state = false;
     bool stats = false;
+    // --cpu x86 runs the 16-bit image given by --image on the x86 CPU.
+    enum class Cpu { Native, X86 } cpu = Cpu::Native;
+    std::optional<std::string> imagePath;
 };
 
 struct CommandLineResult {

@@ -16,9 +16,12 @@ int SlotOf(std::string_view entryName) {
     return -1;
 }
 
-HostSession::HostSession(machine::MachineConfig config)
-    : machine_(std::make_unique<machine::Machine>(config)) {
+HostSession::HostSession(machine::MachineConfig config) : HostSession(nullptr, config) {}
+
+HostSession::HostSession(std::unique_ptr<DriverTarget> target, machine::MachineConfig config)
+    : machine_(std::make_unique<machine::Machine>(config)), target_(std::move(target)) {
     driver_.io.attach(machine_.get());
+    if (target_) target_->attach(*machine_);
     machine::Machine& m = *machine_;
     const auto stack = m.dos.allocate(kStackParagraphs);
     if (!stack.ok) throw HostError("no DOS memory for the host's stack");
@@ -26,9 +29,22 @@ HostSession::HostSession(machine::MachineConfig config)
     m.sp = static_cast<uint16_t>(kStackParagraphs * 16u);
 }
 
+HostSession::~HostSession() = default;
+
 void HostSession::loadImage() {
     if (imageLoaded()) return;
-    image_ = LoadImage(*machine_, NativeDriverImage(), kImageSpareParagraphs);
+    image_ = LoadImage(*machine_, target_ ? target_->imageFile() : NativeDriverImage(), kImageSpareParagraphs);
+}
+
+DriverState HostSession::driverState() {
+    if (!target_) return driver_.state;
+    if (!imageLoaded()) return DriverState{};
+    return target_->state(*machine_, image_);
+}
+
+void HostSession::resetStats() {
+    machine_->adapter.resetCounters();
+    if (InstructionCounts* counts = instructions()) *counts = InstructionCounts{};
 }
 
 FarPtr HostSession::allocate(uint16_t bytes) {
@@ -67,7 +83,8 @@ uint32_t HostSession::farCall(FarPtr target, const std::vector<uint16_t>& words)
         m.sp = static_cast<uint16_t>(m.sp - 2);
         m.writeWord(FarPtr{m.sp, m.ss}, w);
     }
-    const FarCallOutcome outcome = FarCall(m, driver_, target.segment, target.offset, entries_.data());
+    const FarCallOutcome outcome = target_ ? target_->farCall(m, target)
+                                           : FarCall(m, driver_, target.segment, target.offset, entries_.data());
     using Status = FarCallOutcome::Status;
     if (outcome.status != Status::Done) {
         m.sp = before;

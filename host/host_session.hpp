@@ -14,6 +14,7 @@
 
 #include "foundation/driver.hpp"
 #include "entries/entry_table.hpp"
+#include "host/driver_target.hpp"
 #include "host/image_loader.hpp"
 #include "machine/machine.hpp"
 
@@ -33,9 +34,19 @@ public:
     static constexpr uint16_t kImageSpareParagraphs = 0x100;
 
     explicit HostSession(machine::MachineConfig config = {});
+    // Calls go to `target` (the native core when it is null).
+    explicit HostSession(std::unique_ptr<DriverTarget> target, machine::MachineConfig config = {});
+    ~HostSession();
 
     machine::Machine& machine() { return *machine_; }
+    // The native core's driver; with another target it is never called.
     Driver& driver() { return driver_; }
+    // The driver's state as the target that runs it holds it.
+    DriverState driverState();
+    // Instructions per call, when the target counts them.
+    InstructionCounts* instructions() { return target_ ? target_->instructions() : nullptr; }
+    // Sets the bus counters and the instruction counts to zero.
+    void resetStats();
 
     // Loads the image into a DOS block of its own (no call yet).
     void loadImage();
@@ -74,6 +85,7 @@ public:
 
 private:
     std::unique_ptr<machine::Machine> machine_;
+    std::unique_ptr<DriverTarget> target_;
     Driver driver_;
     Entries entries_{EntryTable};
     LoadedImage image_{0, 0};

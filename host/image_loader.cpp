@@ -1,39 +1,41 @@
 #include "host/image_loader.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "host/host_error.hpp"
+#include "host/mz_image.hpp"
 
 namespace vegadrv::host {
 
-namespace {
-uint16_t word(const std::vector<uint8_t>& v, size_t at) {
-    if (at + 1 >= v.size()) throw HostError("driver image: truncated MZ header");
-    return static_cast<uint16_t>(v[at] | v[at + 1] << 8);
-}
-}  // namespace
+LoadedImage LoadImage(machine::Machine& m, const std::vector<uint8_t>& file, uint16_t spareParagraphs) {
+    const MzImage mz = ParseMz(file);
 
-LoadedImage LoadImage(machine::Machine& m, const std::vector<uint8_t>& mz, uint16_t spareParagraphs) {
-    if (mz.size() < 0x1C || mz[0] != 'M' || mz[1] != 'Z') throw HostError("driver image: not an MZ file");
-    const size_t lastPage = word(mz, 2), pages = word(mz, 4);
-    const size_t fileBytes = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
-    const size_t headerBytes = size_t{word(mz, 8)} * 16;
-    if (fileBytes > mz.size() || headerBytes > fileBytes) throw HostError("driver image: sizes do not fit the file");
-    const size_t moduleBytes = fileBytes - headerBytes;
-    const size_t paragraphs = (moduleBytes + 15) / 16 + word(mz, 10) + spareParagraphs;
-    if (paragraphs > 0xFFFF) throw HostError("driver image: too large");
-
-    const machine::DosMemory::Result block = m.dos.allocate(static_cast<uint16_t>(paragraphs));
+    // The block holds the load module and the minimum the header asks for;
+    // the spare paragraphs are taken only while DOS has them.
+    const size_t needed = mz.moduleParagraphs() + mz.minExtraParagraphs;
+    const size_t largest = m.dos.largestFree();
+    if (needed > largest)
+        throw HostError("driver image: needs " + std::to_string(needed) + " paragraphs, DOS has " +
+                        std::to_string(largest) + " free");
+    const uint16_t paragraphs = static_cast<uint16_t>(std::min(needed + spareParagraphs, largest));
+    const machine::DosMemory::Result block = m.dos.allocate(paragraphs);
     if (!block.ok) throw HostError("driver image: no DOS memory for the image");
     const uint16_t segment = block.value;
-    for (size_t i = 0; i < moduleBytes; ++i)
-        m.memory.write((uint32_t{segment} << 4) + static_cast<uint32_t>(i), mz[headerBytes + i]);
 
-    const size_t relocations = word(mz, 6), table = word(mz, 0x18);
-    for (size_t r = 0; r < relocations; ++r) {
-        const uint16_t offset = word(mz, table + 4 * r), seg = word(mz, table + 4 * r + 2);
-        const FarPtr at{offset, static_cast<uint16_t>(segment + seg)};
-        m.writeWord(at, static_cast<uint16_t>(m.readWord(at) + segment));
+    // ParseMz keeps the module and every relocated word inside the module,
+    // and the module inside the block.
+    const uint32_t base = uint32_t{segment} << 4;
+    for (size_t i = 0; i < mz.moduleBytes(); ++i)
+        m.memory.write(base + static_cast<uint32_t>(i), file[mz.headerBytes() + i]);
+    for (const MzRelocation& r : mz.relocations) {
+        const uint32_t at = base + r.moduleOffset();
+        const uint16_t w = static_cast<uint16_t>(m.memory.read(at) | m.memory.read(at + 1) << 8);
+        const uint16_t fixed = static_cast<uint16_t>(w + segment);
+        m.memory.write(at, static_cast<uint8_t>(fixed));
+        m.memory.write(at + 1, static_cast<uint8_t>(fixed >> 8));
     }
-    return LoadedImage{segment, static_cast<uint16_t>(paragraphs)};
+    return LoadedImage{segment, paragraphs};
 }
 
 }  // namespace vegadrv::host

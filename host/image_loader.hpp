@@ -1,6 +1,8 @@
 #pragma once
 // Loads an MZ image the way a host does: into a DOS block of its own, with
-// every relocated segment word fixed up for the load segment.
+// every relocated segment word fixed up for the load segment. A bad file,
+// or one larger than the DOS memory free, is refused with HostError before
+// anything is allocated or written; nothing is written outside the block.
 
 #include <stdint.h>
 
@@ -16,7 +18,8 @@ struct LoadedImage {
 };
 
 // The block holds the load module, the image's minimum extra paragraphs and
-// `spareParagraphs` more, as a host that sizes the block generously would.
+// up to `spareParagraphs` more, as a host that sizes the block generously
+// would.
 LoadedImage LoadImage(machine::Machine& m, const std::vector<uint8_t>& mz, uint16_t spareParagraphs);
 
 }  // namespace vegadrv::host

@@ -82,9 +82,9 @@ void ScriptRunner::step(const Step& s) {
                            for (int x = p.x0; x <= p.x1; ++x) m.adapter.setPixel(x, y, p.value);
                    },
                    [&](const PrintPixelsStep& p) { printPixels(p); },
-                   [&](const PrintStateStep&) { WriteStateJson(out_, session_.driver().state); },
-                   [&](const PrintStatsStep&) { WriteStatsJson(out_, m.adapter.counters); },
-                   [&](const ResetStatsStep&) { m.adapter.resetCounters(); },
+                   [&](const PrintStateStep&) { WriteStateJson(out_, session_.driverState()); },
+                   [&](const PrintStatsStep&) { WriteStatsJson(out_, m.adapter.counters, session_.instructions()); },
+                   [&](const ResetStatsStep&) { session_.resetStats(); },
                    [&](const TraceStep& t) { setTracing(t.on); },
                    [&](const PrintMemoryStep& p) { printMemory(p); },
                    [&](const PrintVideoStep& p) { printVideo(p); },

@@ -22,7 +22,7 @@ void PerRegister(JsonWriter& j, const uint64_t (&counts)[256]) {
 
 }  // namespace
 
-void WriteStatsJson(std::ostream& out, const machine::BusCounters& c) {
+void WriteStatsJson(std::ostream& out, const machine::BusCounters& c, const InstructionCounts* instructions) {
     JsonWriter j(out);
     j.beginObject();
     j.key("portAccesses"); j.value(c.portAccesses);
@@ -32,6 +32,21 @@ void WriteStatsJson(std::ostream& out, const machine::BusCounters& c) {
     j.key("windowReads"); j.value(c.windowReads);
     j.key("windowWrites"); j.value(c.windowWrites);
     j.key("checkerFaults"); j.value(c.checkerFaults);
+    if (instructions != nullptr) {
+        j.key("instructions"); j.value(instructions->total);
+        j.key("calls"); j.value(instructions->calls);
+        j.key("instructionsPerCall");
+        j.beginObject();
+        for (const auto& [entry, e] : instructions->byEntry) {
+            j.key(entry.c_str());
+            j.beginObject();
+            j.key("calls"); j.value(e.calls);
+            j.key("instructions"); j.value(e.instructions);
+            j.key("perCall"); j.value(e.instructions / e.calls);
+            j.endObject();
+        }
+        j.endObject();
+    }
     j.endObject();
 }
 

@@ -4,10 +4,14 @@
 
 #include <ostream>
 
+#include "host/driver_target.hpp"
 #include "machine/bus_counters.hpp"
 
 namespace vegadrv::host {
 
-void WriteStatsJson(std::ostream& out, const machine::BusCounters& counters);
+// With `instructions` (a run on the x86 CPU) the object also has the
+// instructions executed in total and per call of each entry.
+void WriteStatsJson(std::ostream& out, const machine::BusCounters& counters,
+                    const InstructionCounts* instructions = nullptr);
 
 }  // namespace vegadrv::host

@@ -4,13 +4,18 @@
 #include "entries/entry_table.hpp"
 
 namespace vegadrv::real_mode {
-namespace {
 
 // The one driver. Its initial values are in the image, so no code runs
-// before the first entry.
-constinit Driver gDriver{};
+// before the first entry. Its state is at a symbol of its own, and the
+// state's size is one too: the MZ header records both for tools that read a
+// running driver's state (the state comes first in a Driver).
+constinit Driver gDriver asm("vegadrv16_state"){};
+static_assert(__builtin_offsetof(Driver, state) == 0);
 
-}  // namespace
+[[gnu::used]] static void ExportStateSize() {
+    asm volatile(".globl vegadrv16_state_bytes\n\t"
+                 ".set vegadrv16_state_bytes, %c0" ::"i"(sizeof(DriverState)));
+}
 
 // The slot number that the load entry's glue passes.
 inline constexpr uint16_t kLoadEntrySlot = 0xFFFF;

@@ -12,10 +12,11 @@
  * EnterDriver switches to the driver's data segment and its own stack (the
  * host's SS is not the driver's, and the compiled code takes SS = DS), runs
  * the slot through vegadrv16_dispatch and comes back with the result in
- * DX:AX. It keeps every other register of the host, the segment registers,
- * the high halves of the 32-bit registers and the flags. The data segment is
- * found as CS + DATA_PARAGRAPH (from the image layout, through
- * entry_list.inc), so the glue needs no relocated word of its own.
+ * DX:AX. It keeps every other register of the host: the segment registers,
+ * SP, BX, CX, SI, DI, BP with the high halves of their 32-bit registers, and
+ * the flags (the direction flag among them); the high halves of EAX and EDX
+ * are lost. The data segment's paragraph is an immediate that the MZ
+ * relocation table lists, so the loader fixes it for the load segment.
  *
  * The host's stack when EnterDriver has pushed DS:
  *     SP+0  host DS
@@ -60,8 +61,10 @@ vegadrv16_load_entry:
 /* In: AX = slot; the host's stack as above. Out: DX:AX = the result. */
 EnterDriver:
     pushw %ds
-    movw %cs, %dx
-    addw $DATA_PARAGRAPH, %dx
+0:  movw $vegadrv16_data_paragraph, %dx
+    .pushsection .mz_relocs, "a"
+    .word 0b + 1, 0
+    .popsection
     movw %dx, %ds
     movl %esp, host_stack
     movw %ss, host_stack + 4

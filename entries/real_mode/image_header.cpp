@@ -26,18 +26,24 @@ static_assert(image::kJumpOffset == 0 && image::kDescriptionPointerOffset == 3 &
 
 // The jump and the pointer need link-time addresses, so they are assembled;
 // this function only carries them into the image and is never called. The
-// segment word is relative to the image's start; the loader relocates it.
+// segment word is the data segment's paragraph relative to the image's
+// start, which the link decides; the relocation table lists it, so the
+// loader adds the load segment.
 [[gnu::used]] void EmitHeader() {
     asm volatile(".pushsection .header, \"a\"\n\t"
                  ".globl vegadrv16_header\n"
                  "vegadrv16_header:\n\t"
                  ".byte 0xE9\n\t"
                  ".word vegadrv16_load_entry - (. + 2)\n\t"
-                 ".word %c0\n\t"
-                 ".word %c1\n\t"
+                 ".word %c0\n"
+                 "0:\n\t"
+                 ".word vegadrv16_data_paragraph\n\t"
+                 ".popsection\n\t"
+                 ".pushsection .mz_relocs, \"a\"\n\t"
+                 ".word 0b, 0\n\t"
                  ".popsection"
                  :
-                 : "i"(AdapterDescription), "i"(image::kDataParagraph));
+                 : "i"(AdapterDescription));
 }
 
 }  // namespace

@@ -1,22 +1,24 @@
-/* The driver's 16-bit image: a flat file of two segments.
+/* The driver's 16-bit image: a DOS MZ executable, vegadrv.exe.
  *
- *   file 0000h        code segment, CODE_BYTES, addresses from 0 (CS:0)
- *   file DATA_OFFSET  data segment, DATA_BYTES, addresses from 0 (DS:0),
- *                     at a paragraph of its own
+ *   file 0000h         MZ header, relocation table, padded to a paragraph
+ *   file HEADER_BYTES  load module: the code segment, addresses from 0 (CS:0)
+ *   then, at the first paragraph after the code, the data segment, addresses
+ *                      from 0 (DS:0), up to the end of its variables
  *
- * The three numbers come from the core's image layout, written into
- * vegadrv16_layout.ld by the build.
+ * The segments are as large as the link makes them: the data segment starts
+ * at the paragraph after the last byte of code, and beyond the file's end it
+ * has the driver's stack (STACK_BYTES, grows down from the segment's end).
+ * The resident size that LoadEntry reports and the MZ header's minimum
+ * allocation both come from these numbers.
  *
  * The code segment starts with the header the host reads (near jump to the
  * load entry, far pointer to the adapter description, the banner) and holds
  * the entry table at 40h. The data segment holds the adapter description at
- * offset 0, every constant and variable of the core, and the driver's own
- * stack, which grows down from the end of the segment.
+ * offset 0, every constant and variable of the core, then the stack.
  *
- * The image holds one segment reference: the segment word of the description
- * pointer at code offset 5 (0360h, relative to the image's first paragraph).
- * A loader adds the load segment to it, as an MZ relocation table would list.
- * The glue finds the data segment without it, as CS + 360h.
+ * Every segment reference in the load module is listed in the relocation
+ * table: the code and the header put an (offset, segment) pair for each word
+ * that holds the data segment's paragraph into .mz_relocs, next to the word.
  *
  * Anything the core must not have fails this link: undefined symbols (a
  * runtime's operator new, __cxa_*, __dso_handle), static constructors and
@@ -28,13 +30,48 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(vegadrv16_header)
 
-INCLUDE vegadrv16_layout.ld
-/* What the driver's stack must at least have below the end of the data. */
-MIN_STACK_BYTES = 0x400;
+/* What the driver's stack has below the end of the data segment: the
+   deepest call the tests measure stays well inside it. */
+STACK_BYTES = 0x400;
+/* The header's fixed part; the relocation table follows it. */
+MZ_FIXED_BYTES = 0x20;
 
 SECTIONS
 {
-  .code 0 : AT(0)
+  /* The MZ header. DOS reads it; the driver never sees it. */
+  .mz_header 0 : AT(0)
+  {
+    SHORT(0x5A4D)                                       /* "MZ" */
+    SHORT(vegadrv16_file_bytes % 512)                   /* bytes in the last page */
+    SHORT((vegadrv16_file_bytes + 511) / 512)           /* pages */
+    SHORT(vegadrv16_relocation_count)
+    SHORT(HEADER_BYTES / 16)                            /* header paragraphs */
+    SHORT(vegadrv16_extra_paragraphs)                   /* minimum beyond the load module */
+    SHORT(0xFFFF)                                       /* maximum */
+    SHORT(vegadrv16_data_paragraph)                     /* SS: the driver's own stack */
+    SHORT(vegadrv16_stack_top)                          /* SP */
+    SHORT(0)                                            /* checksum, unused */
+    SHORT(0)                                            /* IP: the header's jump */
+    SHORT(0)                                            /* CS */
+    SHORT(MZ_FIXED_BYTES)                               /* relocation table */
+    SHORT(0)                                            /* overlay */
+    /* Not part of the load module, for tools that inspect a running driver:
+       the data offset and size of its DriverState. */
+    SHORT(vegadrv16_state)
+    SHORT(vegadrv16_state_bytes)
+  }
+  ASSERT(SIZEOF(.mz_header) == MZ_FIXED_BYTES, "the MZ header's fixed part is not 20h bytes")
+
+  .mz_relocations MZ_FIXED_BYTES : AT(MZ_FIXED_BYTES)
+  {
+    KEEP(*(.mz_relocs))
+    vegadrv16_relocations_end = .;
+    . = ALIGN(16);
+  }
+  vegadrv16_relocation_count = (vegadrv16_relocations_end - MZ_FIXED_BYTES) / 4;
+  HEADER_BYTES = MZ_FIXED_BYTES + SIZEOF(.mz_relocations);
+
+  .code 0 : AT(HEADER_BYTES)
   {
     KEEP(*(.header))
     ASSERT(. == 7, "the image header is not 7 bytes");
@@ -47,11 +84,10 @@ SECTIONS
     *(.text .text.*)
     vegadrv16_code_end = .;
   }
-  ASSERT(CODE_BYTES <= DATA_OFFSET, "the code segment overlaps the data segment")
-  ASSERT(vegadrv16_code_end <= CODE_BYTES, "the code does not fit its segment")
+  vegadrv16_data_paragraph = ALIGN(vegadrv16_code_end, 16) / 16;
 
   /* The data segment has its own origin: its addresses are DS offsets. */
-  .data 0 : AT(DATA_OFFSET)
+  .data 0 : AT(HEADER_BYTES + vegadrv16_data_paragraph * 16)
   {
     KEEP(*(.rodata._ZN7vegadrv18AdapterDescriptionE))
     ASSERT(_ZN7vegadrv18AdapterDescriptionE == 0, "the adapter description is not at data offset 0");
@@ -62,17 +98,25 @@ SECTIONS
        brings them zeroed and nothing has to clear them at run time. */
     *(.bss .bss.*)
     *(COMMON)
+    /* LoadEntry's result, from the layout below. */
     . = ALIGN(2);
+    vegadrv16_resident_paragraphs = .;
+    SHORT(vegadrv16_resident)
     vegadrv16_data_end = .;
-    . = MAX(., DATA_BYTES);
   }
-  vegadrv16_stack_top = DATA_BYTES;
-  ASSERT(vegadrv16_data_end + MIN_STACK_BYTES <= DATA_BYTES,
-         "the data and the driver's stack do not fit the data segment")
+  vegadrv16_data_bytes = ALIGN(vegadrv16_data_end + STACK_BYTES, 16);
+  vegadrv16_stack_top = vegadrv16_data_bytes;
+  ASSERT(vegadrv16_data_bytes < 0x10000, "the data and the driver's stack do not fit a segment")
+
+  /* Code to data, plus the data and its stack, plus two paragraphs. */
+  vegadrv16_resident = vegadrv16_data_paragraph + vegadrv16_data_bytes / 16 + 2;
+  vegadrv16_file_bytes = HEADER_BYTES + vegadrv16_data_paragraph * 16 + vegadrv16_data_end;
+  vegadrv16_module_paragraphs = (vegadrv16_file_bytes - HEADER_BYTES + 15) / 16;
+  vegadrv16_extra_paragraphs = vegadrv16_resident - vegadrv16_module_paragraphs;
 
   /* Static constructors and destructors would need start-up code that the
      image does not have. */
-  .constructors 0 : AT(DATA_OFFSET + DATA_BYTES)
+  .constructors 0 : AT(vegadrv16_file_bytes)
   {
     *(.init_array .init_array.*)
     *(.ctors .ctors.*)
@@ -82,7 +126,7 @@ SECTIONS
   }
   ASSERT(SIZEOF(.constructors) == 0, "the core has static constructors or destructors")
 
-  .thread_local 0 : AT(DATA_OFFSET + DATA_BYTES)
+  .thread_local 0 : AT(vegadrv16_file_bytes)
   {
     *(.tdata .tdata.*)
     *(.tbss .tbss.*)
@@ -91,7 +135,7 @@ SECTIONS
 
   /* Tables of a dynamic link; a static link of code that is not position-
      independent leaves them empty. */
-  .dynamic_tables 0 : AT(DATA_OFFSET + DATA_BYTES)
+  .dynamic_tables 0 : AT(vegadrv16_file_bytes)
   {
     *(.got .got.* .igot .igot.*)
     *(.plt .plt.* .iplt)

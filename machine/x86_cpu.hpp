@@ -1,0 +1,65 @@
+#pragma once
+// An x86 CPU in real mode (Unicorn 2) on the emulated PC: it runs code in
+// the machine's own memory array, takes interrupts 10h and 21h to the
+// machine's services, sends port I/O to the adapter and routes the A000h
+// window to it, so the counters, the checker and the trace see the bus as
+// they see it from the native core.
+//
+// farCall runs one far call the way a host makes it: the return address
+// (F000:FFF0) is pushed on the machine's stack, the CPU starts at CS:IP with
+// the given registers and runs until it returns there. It stops with a
+// message on a CPU exception, an interrupt the machine does not serve, an
+// invalid instruction, an access beyond the first megabyte (where an offset
+// past FFFFh with 32-bit addressing lands from a high segment), or when the
+// call runs past its instruction budget. Unicorn, like QEMU, does not check
+// segment limits in real mode, so an offset past FFFFh that stays inside the
+// first megabyte is not caught here.
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+
+#include "machine/machine.hpp"
+
+namespace vegadrv::machine {
+
+struct X86Registers {
+    uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0, esp = 0;
+    uint16_t cs = 0, ds = 0, es = 0, fs = 0, gs = 0, ss = 0;
+    uint32_t eip = 0, eflags = 0x0002;
+
+    static constexpr uint32_t kCarryFlag = 0x0001;
+    static constexpr uint32_t kDirectionFlag = 0x0400;
+};
+
+struct X86CallResult {
+    bool ok = false;
+    std::string error;          // why the call stopped, when it did not return
+    uint64_t instructions = 0;  // executed by this call
+    X86Registers after;         // the registers at the return (or where it stopped)
+};
+
+class X86Cpu {
+public:
+    static constexpr uint16_t kReturnSegment = 0xF000;
+    static constexpr uint16_t kReturnOffset = 0xFFF0;
+    static constexpr uint64_t kDefaultBudget = 200'000'000;
+
+    explicit X86Cpu(Machine& m);
+    ~X86Cpu();
+    X86Cpu(const X86Cpu&) = delete;
+    X86Cpu& operator=(const X86Cpu&) = delete;
+
+    // Calls `target` with the stack at m.ss:m.sp and the other registers from
+    // `entry` (its CS, IP, SS and ESP are set here). On return m.sp is the
+    // stack pointer the callee came back with.
+    X86CallResult farCall(FarPtr target, const X86Registers& entry, uint64_t budget = kDefaultBudget);
+
+private:
+    Machine& m_;
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace vegadrv::machine
