@@ -152,6 +152,8 @@ std::string CheckOutputPaths(const CommandLine& c) {
         for (const std::string& script : c.scripts)
             if (script != "-" && SameFile(path, script))
                 return std::string(outputs[i].first) + " " + path + " would overwrite the script " + script;
+        if (c.imagePath && SameFile(path, *c.imagePath))
+            return std::string(outputs[i].first) + " " + path + " would overwrite the driver image " + *c.imagePath;
         for (size_t k = i + 1; k < std::size(outputs); ++k)
             if (*outputs[k].second && SameFile(path, **outputs[k].second))
                 return std::string(outputs[i].first) + " and " + outputs[k].first + " name the same file, " + path;
