@@ -32,6 +32,7 @@ void SelectWriteBank(Driver& d, uint8_t bank) {
 }
 
 uint16_t AddressPixel(Driver& d, int16_t x, int16_t row) {
+    VEGADRV_ASSERT(static_cast<uint16_t>(x) < kScreenColumns);
     SelectRowBank(d, row);
     return PixelOffset(x, row);
 }

@@ -18,10 +18,11 @@ void SelectBank1(Driver& d);
 // Selects the bank of `row` for reading and writing, touching the adapter
 // only on a change. Inline so that a per-pixel walk pays one compare.
 inline void SelectRowBank(Driver& d, int row) {
-    const uint8_t bank = BankOfRow(row);
-    if (d.state.currentBank == bank) return;
-    if (bank == 0) SelectBank0(d);
-    else SelectBank1(d);
+    if (BankOfRow(row) == 0) {
+        if (d.state.currentBank != 0) SelectBank0(d);
+    } else if (d.state.currentBank != 1) {
+        SelectBank1(d);
+    }
 }
 
 // Set the bank that reads come from, or the one that writes go to, and keep

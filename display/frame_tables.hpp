@@ -29,16 +29,23 @@ constexpr RowOffsets MakeRowOffsetTable() {
 
 inline constexpr RowOffsets RowOffsetTable = MakeRowOffsetTable();
 
-// The offset of a screen row within its bank.
+// The offset of a screen row within its bank. Rows off the screen have no
+// offset; the native build stops on one.
 [[gnu::always_inline]] inline uint16_t RowOffset(int row) {
-    VEGADRV_ASSERT(row >= 0 && row < kScreenRows);
+    VEGADRV_ASSERT(static_cast<unsigned>(row) < kScreenRows);
     return RowOffsetTable.offset[row];
 }
 
-// The offset of the byte that holds pixel (x, row) within the row's bank.
+// The offset of the byte that holds pixel (x, row) within the row's bank;
+// x is 0-1023.
 [[gnu::always_inline]] inline uint16_t PixelOffset(int x, int row) {
-    VEGADRV_ASSERT(x >= 0 && x < kScreenColumns);
     return static_cast<uint16_t>(RowOffset(row) + (x >> 3));
+}
+
+// The same, unchecked, for a per-pixel walk that has tested its pixels
+// itself: there a second test would cost as much as the table look-up.
+[[gnu::always_inline]] inline uint16_t TestedPixelOffset(int x, int row) {
+    return static_cast<uint16_t>(RowOffsetTable.offset[row] + (x >> 3));
 }
 
 inline constexpr uint8_t PixelMaskTable[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};

@@ -8,6 +8,7 @@
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
+#include "foundation/core_assert.hpp"
 
 namespace vegadrv {
 
@@ -81,6 +82,8 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
         std::swap(b1, b2);
     }
     const int minorStep = b1 <= b2 ? 1 : -1;
+    // Unclipped, every pixel lies between the two ends on the screen.
+    VEGADRV_ASSERT(kClipped || (OnScreen(x1, row1) && OnScreen(x2, row2)));
     d.state.currentBank = kUnknownBank;
     uint8_t phase = 0;
     for (int a = a1, b = b1;;) {
@@ -92,7 +95,7 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
         }
         if (!kClipped || OnScreen(x, row)) {
             SelectRowBank(d, row);
-            ModifyVideoByte(d, PixelOffset(x, row), mask);
+            ModifyVideoByte(d, TestedPixelOffset(x, row), mask);
         }
         if (a >= a2) break;
         ++a;
