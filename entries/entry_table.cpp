@@ -1,6 +1,7 @@
 #include "entries/entry_table.hpp"
 
 #include "primitives/rects.hpp"
+#include "display/region_store.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
@@ -72,8 +73,8 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 46 */ Entry<&SetHighlightMode>("SetHighlightMode"),
     /* 47 */ Entry<&SetNormalMode>("SetNormalMode"),
     /* 48 */ Entry<&SetXorMode>("SetXorMode"),
-    /* 49 */ Unbuilt<void, i16, i16, i16, i16>("SaveRegion"),
-    /* 50 */ Unbuilt<void>("RestoreRegion"),
+    /* 49 */ Entry<&SaveRegion>("SaveRegion"),
+    /* 50 */ Entry<&RestoreRegion>("RestoreRegion"),
     /* 51 */ Unbuilt<void, i16, i16, FarPtr>("ReadScreenRows"),
 };
 
