@@ -2,6 +2,7 @@
 
 #include "primitives/rects.hpp"
 #include "display/region_store.hpp"
+#include "display/screen_readback.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
@@ -75,7 +76,7 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 48 */ Entry<&SetXorMode>("SetXorMode"),
     /* 49 */ Entry<&SaveRegion>("SaveRegion"),
     /* 50 */ Entry<&RestoreRegion>("RestoreRegion"),
-    /* 51 */ Unbuilt<void, i16, i16, FarPtr>("ReadScreenRows"),
+    /* 51 */ Entry<&ReadScreenRows>("ReadScreenRows"),
 };
 
 uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
