@@ -8,6 +8,7 @@
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
 #include "primitives/bold_lines.hpp"
+#include "primitives/cursor.hpp"
 #include "primitives/grid.hpp"
 #include "primitives/lines.hpp"
 #include "text/bitmap_text.hpp"
@@ -38,8 +39,8 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 10 */ Entry<&SetZoom>("SetZoom"),
     /* 11 */ Entry<&SetWindow>("SetWindow"),
     /* 12 */ Entry<&SetViewOrigin>("SetViewOrigin"),
-    /* 13 */ Unbuilt<void, u8, i16, i16>("ShowCursor"),
-    /* 14 */ Unbuilt<void, u8, i16>("SetCursorStyle"),
+    /* 13 */ Entry<&ShowCursor>("ShowCursor"),
+    /* 14 */ Entry<&SetCursorStyle>("SetCursorStyle"),
     /* 15 */ Entry<&SaveDrawState>("SaveDrawState"),
     /* 16 */ Entry<&RestoreDrawState>("RestoreDrawState"),
     /* 17 */ Unbuilt<void, i16, i16, i16, i16, i16, i16, i16, i16>("FillArcBand"),
