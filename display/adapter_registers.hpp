@@ -13,6 +13,7 @@ inline constexpr uint8_t kExtensionsKey = 0xEA;
 
 // Graphics controller (3CEh/3CFh).
 inline constexpr uint8_t kFunctionSelect = 0x03;
+inline constexpr uint8_t kReadMapSelect = 0x04;
 inline constexpr uint8_t kGraphicsMode = 0x05;
 
 inline constexpr uint8_t kFunctionAnd = 0x08;

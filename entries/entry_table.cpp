@@ -1,11 +1,14 @@
 #include "entries/entry_table.hpp"
 
+#include "display/region_store.hpp"
+#include "display/screen_readback.hpp"
 #include "driver/display_lifecycle.hpp"
 #include "driver/dos_blocks.hpp"
 #include "driver/load_entry.hpp"
 #include "driver/reserved.hpp"
 #include "primitives/arc_band.hpp"
 #include "primitives/bold_lines.hpp"
+#include "primitives/cursor.hpp"
 #include "primitives/grid.hpp"
 #include "primitives/lines.hpp"
 #include "primitives/ovals.hpp"
@@ -41,8 +44,8 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 10 */ Entry<&SetZoom>("SetZoom"),
     /* 11 */ Entry<&SetWindow>("SetWindow"),
     /* 12 */ Entry<&SetViewOrigin>("SetViewOrigin"),
-    /* 13 */ Unbuilt<void, u8, i16, i16>("ShowCursor"),
-    /* 14 */ Unbuilt<void, u8, i16>("SetCursorStyle"),
+    /* 13 */ Entry<&ShowCursor>("ShowCursor"),
+    /* 14 */ Entry<&SetCursorStyle>("SetCursorStyle"),
     /* 15 */ Entry<&SaveDrawState>("SaveDrawState"),
     /* 16 */ Entry<&RestoreDrawState>("RestoreDrawState"),
     /* 17 */ Entry<&FillArcBand>("FillArcBand"),
@@ -77,9 +80,9 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 46 */ Entry<&SetHighlightMode>("SetHighlightMode"),
     /* 47 */ Entry<&SetNormalMode>("SetNormalMode"),
     /* 48 */ Entry<&SetXorMode>("SetXorMode"),
-    /* 49 */ Unbuilt<void, i16, i16, i16, i16>("SaveRegion"),
-    /* 50 */ Unbuilt<void>("RestoreRegion"),
-    /* 51 */ Unbuilt<void, i16, i16, FarPtr>("ReadScreenRows"),
+    /* 49 */ Entry<&SaveRegion>("SaveRegion"),
+    /* 50 */ Entry<&RestoreRegion>("RestoreRegion"),
+    /* 51 */ Entry<&ReadScreenRows>("ReadScreenRows"),
 };
 
 uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
