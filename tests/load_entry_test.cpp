@@ -181,6 +181,18 @@ TEST(EntryTable, Reserved18TakesItsThreeWordsAndChangesNoState) {
     EXPECT_TRUE(before == h.driver().state);
 }
 
+// A slot declared before its routine is built keeps the parameter list of
+// the routine it will get, and has no routine.
+TEST(EntryTable, AnUnbuiltSlotDeclaresTheParametersOfItsEntry) {
+    const EntrySpec declared = Unbuilt<void, int16_t, FarPtr>("DrawPointList");
+    const EntrySpec& built = EntryTable[host::SlotOf("DrawPointList")];
+    EXPECT_EQ(declared.thunk, nullptr);
+    ASSERT_EQ(declared.paramCount, built.paramCount);
+    for (int i = 0; i < declared.paramCount; ++i) EXPECT_EQ(declared.params[i], built.params[i]) << i;
+    EXPECT_EQ(declared.result, built.result);
+    EXPECT_EQ(declared.bytesRemoved(), built.bytesRemoved());
+}
+
 // The driver's table with the routines of a few slots taken out, so that the
 // path of an unbuilt entry is tested whichever slots the driver builds.
 struct WithoutRoutines {
