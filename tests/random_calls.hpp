@@ -30,6 +30,13 @@ inline constexpr const char* kDrawingEntries[] = {
     "DrawTrace",        "DrawTraceRel",     "DrawBitmap",
 };
 
+// The entries that keep what they need in off-screen memory: the cursor's
+// background and the saved region. Mixed in only when asked for, since they
+// write where the other entries must not.
+inline constexpr const char* kScreenMemoryEntries[] = {
+    "ShowCursor", "SetCursorStyle", "SaveRegion", "RestoreRegion", "ReadScreenRows",
+};
+
 struct RandomCall {
     std::string name;
     std::vector<uint16_t> words;
@@ -38,8 +45,10 @@ struct RandomCall {
 class RandomCalls {
 public:
     // `extreme` also gives zooms and stroke-text sizes any 16-bit value, not
-    // only the small ones a host sends.
-    RandomCalls(host::HostSession& host, unsigned seed, bool extreme = false) : rng(seed), host_(host), extreme_(extreme) {}
+    // only the small ones a host sends; `screenMemory` makes one call in eight
+    // a cursor, region or readback call.
+    RandomCalls(host::HostSession& host, unsigned seed, bool extreme = false, bool screenMemory = false)
+        : rng(seed), host_(host), extreme_(extreme), screenMemory_(screenMemory) {}
 
     uint16_t coordinate() {
         switch (rng() % 6) {
@@ -65,7 +74,9 @@ public:
 
     // The next call; its text, if it takes one, is written at `text` (300 bytes).
     RandomCall next(FarPtr text) {
-        RandomCall c{kDrawingEntries[rng() % std::size(kDrawingEntries)], {}};
+        RandomCall c{screenMemory_ && rng() % 8 == 0 ? kScreenMemoryEntries[rng() % std::size(kScreenMemoryEntries)]
+                                                     : kDrawingEntries[rng() % std::size(kDrawingEntries)],
+                     {}};
         const int slot = host::SlotOf(c.name);
         if (slot < 0) throw std::logic_error(c.name + " is not in the entry table");
         const EntrySpec& spec = EntryTable[slot];
@@ -79,6 +90,17 @@ public:
                 c.words.insert(c.words.end(), {text.segment, text.offset});
             } else if (c.name == "SetZoom") {
                 c.words.push_back(extreme_ && rng() % 2 ? coordinate() : static_cast<uint16_t>(rng() % 12));
+            } else if ((c.name == "ShowCursor" || c.name == "SetCursorStyle") && p == 0) {
+                c.words.push_back(static_cast<uint16_t>(rng() % 4 == 0 ? rng() % 256 : rng() % 2));
+            } else if (c.name == "SetCursorStyle") {
+                c.words.push_back(rng() % 4 == 0 ? coordinate() : static_cast<uint16_t>(static_cast<int>(rng() % 61) - 20));
+            } else if (c.name == "SaveRegion") {
+                c.words.push_back(rng() % 4 == 0 ? coordinate() : static_cast<uint16_t>(static_cast<int>(rng() % 1133) - 32));
+            } else if (c.name == "ReadScreenRows") {
+                const bool first = p == 0;
+                c.words.push_back(rng() % 4 == 0 ? coordinate()
+                                                 : static_cast<uint16_t>(first ? static_cast<int>(rng() % 811) - 10
+                                                                               : static_cast<int>(rng() % 143) - 2));
             } else if (c.name == "DrawPointList" && p == 0) {
                 // The list is the 300 random bytes at `text`: at most 75 pairs.
                 c.words.push_back(static_cast<uint16_t>(static_cast<int>(rng() % 80) - 4));
@@ -150,6 +172,7 @@ private:
     FarPtr image_{0, 0};
     host::HostSession& host_;
     bool extreme_;
+    bool screenMemory_;
 };
 
 // The video memory past the visible screen (bank 1 from 8000h, all four

@@ -126,7 +126,7 @@ TEST_P(X86DifferentialRandom, RandomCallsGiveTheSameResults) {
     }
     // The same seed on both sides gives the same calls, each with its data
     // placed in its own host's memory.
-    RandomCalls nativeCalls(native.session, seed), x86Calls(x86.session, seed);
+    RandomCalls nativeCalls(native.session, seed, false, true), x86Calls(x86.session, seed, false, true);
     for (unsigned round = 0; round < rounds; ++round) {
         const RandomCall c = nativeCalls.next(text[0]);
         const RandomCall x = x86Calls.next(text[1]);
