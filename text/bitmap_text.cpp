@@ -5,6 +5,7 @@
 #include "display/frame_tables.hpp"
 #include "display/register_setups.hpp"
 #include "display/row_steps.hpp"
+#include "display/video_bytes.hpp"
 #include "foundation/arith16.hpp"
 #include "text/banner_texts.hpp"
 #include "text/character_codes.hpp"
@@ -19,15 +20,11 @@ constexpr int kCellHeight = 8;
 constexpr int16_t kBannerRow = 28;
 
 // One row of a cell: the glyph byte shifted right by `shift` into the byte at
-// `offset` and the bits shifted out into the byte to its right. Each byte is
-// read first so that the write combines with the latched pixels.
+// `offset` and the bits shifted out into the byte to its right.
 void WriteCellRow(Driver& d, uint16_t offset, uint8_t bits, unsigned shift) {
-    d.io.readWindow(offset);
-    d.io.writeWindow(offset, static_cast<uint8_t>(bits >> shift));
+    ModifyVideoByte(d, offset, static_cast<uint8_t>(bits >> shift));
     if (shift == 0) return;
-    const uint16_t right = static_cast<uint16_t>(offset + 1);
-    d.io.readWindow(right);
-    d.io.writeWindow(right, static_cast<uint8_t>(bits << (8 - shift)));
+    ModifyVideoByte(d, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - shift)));
 }
 
 }  // namespace
