@@ -6,62 +6,41 @@
 
 #include <stdint.h>
 
+#include "bench_scene.hpp"
 #include "display/arrow_sprite.hpp"
 #include "display/region_store.hpp"
 #include "display/screen_readback.hpp"
-#include "host/host_session.hpp"
 
 namespace {
 
 using vegadrv::FarPtr;
 
-struct ScreenMemoryScene {
-    vegadrv::host::HostSession host;
-    FarPtr descriptor;
-
-    ScreenMemoryScene() {
-        host.load(0xA55A);
-        const FarPtr work = host.allocate(2), status = host.allocate(2);
-        host.call("OpenDisplay", {work.segment, work.offset, 1, status.segment, status.offset});
-        descriptor = host.allocate(6);
-        host.machine().adapter.resetCounters();
-    }
-    vegadrv::Driver& d() { return host.driver(); }
-};
-
-void Report(benchmark::State& state, const vegadrv::machine::BusCounters& c) {
-    const auto perCall = benchmark::Counter::kAvgIterations;
-    state.counters["reads"] = benchmark::Counter(static_cast<double>(c.windowReads), perCall);
-    state.counters["writes"] = benchmark::Counter(static_cast<double>(c.windowWrites), perCall);
-    state.counters["ports"] = benchmark::Counter(static_cast<double>(c.portAccesses), perCall);
-    state.counters["banks"] = benchmark::Counter(static_cast<double>(c.bankWrites), perCall);
-}
-
 // An unaligned arrow across the bank boundary: 15 rows of 2 bytes.
 void BM_ArrowDrawAndErase(benchmark::State& state) {
-    ScreenMemoryScene s;
+    vegadrv::bench::OpenScene s;
     for (auto _ : state) {
         vegadrv::DrawArrowSprite(s.d(), 15, 301, 505);
         vegadrv::EraseArrowSprite(s.d());
     }
-    Report(state, s.host.machine().adapter.counters);
+    vegadrv::bench::ReportBus(state, s.bus());
 }
 BENCHMARK(BM_ArrowDrawAndErase)->Unit(benchmark::kMicrosecond);
 
 void BM_LargestRegionSaveAndRestore(benchmark::State& state) {
-    ScreenMemoryScene s;
+    vegadrv::bench::OpenScene s;
     for (auto _ : state) {
         vegadrv::SaveRegion(s.d(), 0, 400, 1023, 653);
         vegadrv::RestoreRegion(s.d());
     }
-    Report(state, s.host.machine().adapter.counters);
+    vegadrv::bench::ReportBus(state, s.bus());
 }
 BENCHMARK(BM_LargestRegionSaveAndRestore)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBack128Rows(benchmark::State& state) {
-    ScreenMemoryScene s;
-    for (auto _ : state) vegadrv::ReadScreenRows(s.d(), 448, 128, s.descriptor);
-    Report(state, s.host.machine().adapter.counters);
+    vegadrv::bench::OpenScene s;
+    const FarPtr descriptor = s.host.allocate(6);
+    for (auto _ : state) vegadrv::ReadScreenRows(s.d(), 448, 128, descriptor);
+    vegadrv::bench::ReportBus(state, s.bus());
 }
 BENCHMARK(BM_ReadBack128Rows)->Unit(benchmark::kMicrosecond);
 
