@@ -11,7 +11,6 @@
 
 namespace {
 
-
 struct BandCase {
     uint16_t zoom;
     int16_t cx, cy, x1, y1, x2, y2, r, w;
