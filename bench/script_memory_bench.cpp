@@ -38,7 +38,7 @@ void BM_ParsedScriptSize(benchmark::State& state) {
     state.counters["heldBytesPerLine"] = static_cast<double>(held) / static_cast<double>(lines);
     state.counters["heldMB"] = static_cast<double>(held) / (1 << 20);
     state.counters["peakRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024;  // text and parse together
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParsedScriptSize)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -163,7 +163,9 @@ private:
         std::vector<uint8_t> bytes(kImageBytes);
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
         host_.writeBytes(image_, bytes);
-        const auto in = [&](int low, int high) { return static_cast<uint16_t>(low + static_cast<int>(rng() % (high - low + 1))); };
+        const auto in = [&](int low, int high) {
+            return static_cast<uint16_t>(low + static_cast<int>(rng() % static_cast<unsigned>(high - low + 1)));
+        };
         words = {image_.segment, image_.offset, in(-4, 40), rng() % 10 == 0 ? in(127, 129) : in(-2, 20),
                  coordinate(),   coordinate(),  in(-2, 100), in(-2, 100), in(0, 9)};
     }
