@@ -181,5 +181,30 @@ TEST(CallReport, AResultThatShouldBeZeroShowsWhenItIsNot) {
     EXPECT_EQ(CallReport(session, spec, placed, 3), " result=3 status=255 workSegment=0xFFFF");
 }
 
+// @print-memory and @print-video read memory and the planes without
+// touching the adapter's counters or latches.
+TEST_F(ScriptRunnerTest, MemoryRowsOfSixteenAfterTheirAddress) {
+    for (uint16_t i = 0; i < 20; ++i) session.machine().writeByte(FarPtr{static_cast<uint16_t>(0x10 + i), 0x5000}, static_cast<uint8_t>(0xA0 + i));
+    EXPECT_EQ(run("@print-memory 5000:0010 20\n"),
+              "5000:0010: A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF\n"
+              "5000:0020: B0 B1 B2 B3\n");
+    // The offset wraps within its segment, as a far pointer does.
+    session.machine().writeByte(FarPtr{0x0000, 0x5000}, 0x5A);
+    EXPECT_EQ(run("@print-memory 5000:FFFF 2\n"), "5000:FFFF: 00 5A\n");
+}
+
+TEST_F(ScriptRunnerTest, VideoRowsOneLinePerPlaneBypassingTheCounters) {
+    machine::VegaAdapter& adapter = session.machine().adapter;
+    for (int plane = 0; plane < 4; ++plane) adapter.setPlaneByte(plane, 1, 0x8001, static_cast<uint8_t>(0x10 * (plane + 1)));
+    adapter.resetCounters();
+    EXPECT_EQ(run("@print-video 1:8000 3\n"),
+              "1:8000 plane 0: 00 10 00\n"
+              "1:8000 plane 1: 00 20 00\n"
+              "1:8000 plane 2: 00 30 00\n"
+              "1:8000 plane 3: 00 40 00\n");
+    EXPECT_EQ(adapter.counters.windowReads, 0u);
+    EXPECT_EQ(adapter.counters.windowWrites, 0u);
+}
+
 }  // namespace
 }  // namespace vegadrv::host
