@@ -1,9 +1,11 @@
-// vegadrv_soak [--seeds N] [--first-seed S] [--calls N] [--mild]
+// vegadrv_soak [--seeds N] [--first-seed S] [--calls N] [--mild] [--screen-memory]
 //
 // Runs the random-call property for N seeds of N calls each, with extreme
 // zooms, windows, view origins and text sizes unless --mild, and reports the
 // first seed and call that wrote off-screen memory or a video byte it had not
-// read. Exit 0 when none did, 1 on a fault, 2 on a bad command line.
+// read. With --screen-memory the cursor, region and readback entries take
+// part too, and off-screen memory may change in their save areas only.
+// Exit 0 when none did, 1 on a fault, 2 on a bad command line.
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "display/off_screen_areas.hpp"
 #include "random_calls.hpp"
 
 namespace {
@@ -21,6 +24,7 @@ using namespace vegadrv;
 struct Options {
     unsigned long seeds = 100, firstSeed = 1, calls = 100000;
     bool extreme = true;
+    bool screenMemory = false;
 };
 
 struct Fault {
@@ -34,7 +38,7 @@ struct Fault {
 std::optional<Fault> RunSeed(unsigned long seed, const Options& o, unsigned long calls, unsigned long checkEvery) {
     host::HostSession host;
     host.load(0xA55A);
-    testing::RandomCalls random(host, static_cast<unsigned>(seed), o.extreme);
+    testing::RandomCalls random(host, static_cast<unsigned>(seed), o.extreme, o.screenMemory);
     const FarPtr work = host.allocate(2), status = host.allocate(2);
     const uint16_t zoomLimit = static_cast<uint16_t>(random.rng() % 8 + 1);
     host.call("OpenDisplay", {work.segment, work.offset, zoomLimit, status.segment, status.offset});
@@ -47,7 +51,19 @@ std::optional<Fault> RunSeed(unsigned long seed, const Options& o, unsigned long
             return Fault{k, std::move(c), "wrote a video byte it had not read"};
         if ((k + 1) % checkEvery == 0 || k + 1 == calls) {
             const std::vector<uint8_t> after = testing::OffScreenBytes(host.machine().adapter);
-            const auto at = std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin();
+            auto at = std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin();
+            // The save areas belong to the cursor and the region.
+            if (o.screenMemory) {
+                at = std::ssize(before);
+                for (int plane = 0; plane < 4 && at == std::ssize(before); ++plane)
+                    for (uint32_t offset = 0x8000; offset < kSpriteSaveArea; ++offset) {
+                        const auto i = static_cast<std::ptrdiff_t>(plane * 0x8000 + (offset - 0x8000));
+                        if (before[static_cast<size_t>(i)] != after[static_cast<size_t>(i)]) {
+                            at = i;
+                            break;
+                        }
+                    }
+            }
             if (at != std::ssize(before)) {
                 char where[80];
                 std::snprintf(where, sizeof where, "wrote off-screen memory (plane %d, bank 1 offset 0x%04X)",
@@ -73,10 +89,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--first-seed") ok = number(o.firstSeed);
         else if (a == "--calls") ok = number(o.calls);
         else if (a == "--mild") o.extreme = false;
+        else if (a == "--screen-memory") o.screenMemory = true;
         else ok = false;
         if (!ok) {
             std::fprintf(stderr, "vegadrv_soak: bad option '%s'\nusage: vegadrv_soak [--seeds N] [--first-seed S] "
-                                 "[--calls N] [--mild]\n", a.c_str());
+                                 "[--calls N] [--mild] [--screen-memory]\n", a.c_str());
             return false;
         }
     }
