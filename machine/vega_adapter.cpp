@@ -126,9 +126,24 @@ void VegaAdapter::resetForModeSet() {
 
 namespace {
 
+// Four cells at once: the run loops below are written with vectors of the
+// compiler's own (GCC and clang), so that they vectorise whatever the cost
+// model of the build says, two vectors a step to keep the loads and stores
+// of both in flight.
+typedef uint32_t Cells4 __attribute__((vector_size(16)));
+constexpr uint32_t kLanes = 2 * sizeof(Cells4) / sizeof(uint32_t);
+
+[[gnu::always_inline]] inline Cells4 Load4(const uint32_t* p) {
+    Cells4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void Store4(uint32_t* p, Cells4 v) { __builtin_memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline Cells4 Splat4(uint32_t v) { return Cells4{} + v; }
+
 // Write mode 0's function select on all four planes at once.
-template <int kFunction>
-[[gnu::always_inline]] inline uint32_t Combine(uint32_t latches, uint32_t data) {
+template <int kFunction, typename T>
+[[gnu::always_inline]] inline T Combine(T latches, T data) {
     if constexpr (kFunction == 0) return data;
     else if constexpr (kFunction == 1) return latches & data;
     else if constexpr (kFunction == 2) return latches | data;
@@ -136,22 +151,36 @@ template <int kFunction>
 }
 
 // A read-then-write run in write mode 0 within one bank: each cell is the
-// latches its read loaded, so the result needs no second load, and the loop
-// vectorises. `mask` is the bit mask within the map mask's planes.
+// latches its read loaded, so the result needs no second load. `mask` is the
+// bit mask within the map mask's planes.
 template <int kFunction>
 void ModifyCellsInPlace(uint32_t* cells, uint32_t count, uint32_t data, uint32_t mask) {
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t latches = cells[i];
-        cells[i] = (Combine<kFunction>(latches, data) & mask) | (latches & ~mask);
+    const Cells4 data4 = Splat4(data), mask4 = Splat4(mask);
+    uint32_t* const wholeEnd = cells + (count - count % kLanes);
+    for (; cells != wholeEnd; cells += kLanes) {
+        const Cells4 low = Load4(cells), high = Load4(cells + 4);
+        Store4(cells, (Combine<kFunction>(low, data4) & mask4) | (low & ~mask4));
+        Store4(cells + 4, (Combine<kFunction>(high, data4) & mask4) | (high & ~mask4));
+    }
+    for (uint32_t* const end = wholeEnd + count % kLanes; cells != end; ++cells) {
+        const uint32_t latches = *cells;
+        *cells = (Combine<kFunction>(latches, data) & mask) | (latches & ~mask);
     }
 }
 
 // The same with reads from one bank and writes to the other (never the same
 // cells).
 template <int kFunction>
-void ModifyCellsAcross(const uint32_t* __restrict from, uint32_t* __restrict to, uint32_t count, uint32_t data,
-                       uint32_t bitMask, uint32_t planes) {
-    for (uint32_t i = 0; i < count; ++i) {
+void ModifyCellsAcross(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t data, uint32_t bitMask,
+                       uint32_t planes) {
+    uint32_t i = 0;
+    const Cells4 data4 = Splat4(data), bitMask4 = Splat4(bitMask), planes4 = Splat4(planes);
+    for (; i + 4 <= count; i += 4) {
+        const Cells4 latches = Load4(from + i);
+        const Cells4 result = (Combine<kFunction>(latches, data4) & bitMask4) | (latches & ~bitMask4);
+        Store4(to + i, (result & planes4) | (Load4(to + i) & ~planes4));
+    }
+    for (; i < count; ++i) {
         const uint32_t latches = from[i];
         const uint32_t result = (Combine<kFunction>(latches, data) & bitMask) | (latches & ~bitMask);
         to[i] = (result & planes) | (to[i] & ~planes);
@@ -167,7 +196,14 @@ void ModifyCells(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t da
 
 // Stores one result into the map mask's planes of every cell.
 void StoreCells(uint32_t* cells, uint32_t count, uint32_t result, uint32_t planes) {
-    for (uint32_t i = 0; i < count; ++i) cells[i] = (result & planes) | (cells[i] & ~planes);
+    const Cells4 result4 = Splat4(result), planes4 = Splat4(planes);
+    uint32_t* const wholeEnd = cells + (count - count % kLanes);
+    for (; cells != wholeEnd; cells += kLanes) {
+        Store4(cells, (result4 & planes4) | (Load4(cells) & ~planes4));
+        Store4(cells + 4, (result4 & planes4) | (Load4(cells + 4) & ~planes4));
+    }
+    for (uint32_t* const end = wholeEnd + count % kLanes; cells != end; ++cells)
+        *cells = (result & planes) | (*cells & ~planes);
 }
 
 // One batch entry after another in write mode 0, each cell read again so
@@ -176,6 +212,16 @@ template <int kFunction>
 uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, const WindowByte* bytes,
                         uint16_t count, uint32_t bitMask, uint32_t planes) {
     uint32_t latches = 0;
+    if (readBase == writeBase) {
+        uint32_t* const cells = vram + readBase;
+        const uint32_t mask = bitMask & planes;
+        for (uint16_t i = 0; i < count; ++i) {
+            uint32_t& cell = cells[bytes[i].offset];
+            latches = cell;
+            cell = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & mask) | (latches & ~mask);
+        }
+        return latches;
+    }
     for (uint16_t i = 0; i < count; ++i) {
         latches = vram[readBase + bytes[i].offset];
         const uint32_t result = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & bitMask) |
@@ -219,8 +265,7 @@ void VegaAdapter::modifyRun(uint16_t offset, uint16_t count, uint8_t value) {
         latchSource_ = kNoLatchSource;
     } else {
         if (writeMode_ == 1) {
-            if (from != to)
-                for (uint32_t i = 0; i < count; ++i) to[i] = (from[i] & planeBits_) | (to[i] & ~planeBits_);
+            if (from != to) ModifyCellsAcross<0>(from, to, count, 0, 0, planeBits_);  // the latches, as read
         } else {
             counters.checkerFaults += count;
         }
