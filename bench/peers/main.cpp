@@ -5,7 +5,9 @@
 // Also the memory floor of a fill (memset over the four planes' bytes) and
 // the cost of turning the emulated screen into pixels.
 //
-//   vegadrv_peers [--repeats N] [--board FILE]
+//   vegadrv_peers [--repeats N] [--board FILE] [--only TEXT]
+//
+// --only keeps the workloads whose name contains TEXT (for a profiler).
 
 #include <algorithm>
 #include <chrono>
@@ -52,11 +54,13 @@ volatile uint8_t g_sink;
 int main(int argc, char** argv) {
     int repeats = 21;
     std::string board = std::string(VEGADRV_SOURCE_DIR) + "/examples/board.vgs";
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) repeats = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--board") == 0 && i + 1 < argc) board = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: vegadrv_peers [--repeats N] [--board FILE]\n");
+            std::fprintf(stderr, "usage: vegadrv_peers [--repeats N] [--board FILE] [--only TEXT]\n");
             return 2;
         }
     }
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
 
     for (const peers::Workload& w : workloads) {
+        if (w.name.find(only) == std::string::npos) continue;
         for (peers::Renderer* r : renderers) {
             r->prepare(w);
             r->draw(w);  // warm up
