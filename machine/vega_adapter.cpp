@@ -1,5 +1,9 @@
 #include "machine/vega_adapter.hpp"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 namespace vegadrv::machine {
 
 VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize]()) {
@@ -369,14 +373,38 @@ void VegaAdapter::setPixel(int x, int row, uint8_t value) {
     }
 }
 
+namespace {
+
+// Eight pixels' values from one plane's byte: pixel k (bit 7 - k, the
+// leftmost first) becomes the lowest bit of byte k of the word in memory,
+// whatever the host's byte order.
+struct PlaneSpread {
+    uint64_t word[256];
+};
+
+constexpr PlaneSpread MakePlaneSpread() {
+    PlaneSpread t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::array<uint8_t, 8> pixels{};
+        for (unsigned k = 0; k < 8; ++k) pixels[k] = static_cast<uint8_t>((b >> (7 - k)) & 1u);
+        t.word[b] = std::bit_cast<uint64_t>(pixels);
+    }
+    return t;
+}
+
+constexpr PlaneSpread kPlaneSpread = MakePlaneSpread();
+
+}  // namespace
+
+// Eight pixels a cell: each plane's byte spread by the table and shifted to
+// its bit of the pixel values.
 void VegaAdapter::readScreen(uint8_t* out) const {
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kWidth * kHeight) / 8u; ++i) {
+    const uint64_t* const spread = kPlaneSpread.word;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kWidth * kHeight) / 8u; ++i, out += 8) {
         const uint32_t cell = vram_[i];
-        const unsigned b0 = cell & 0xFF, b1 = (cell >> 8) & 0xFF, b2 = (cell >> 16) & 0xFF, b3 = cell >> 24;
-        for (int bit = 7; bit >= 0; --bit) {
-            *out++ = static_cast<uint8_t>(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
-                                          (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3));
-        }
+        const uint64_t pixels = spread[cell & 0xFF] | spread[(cell >> 8) & 0xFF] << 1 |
+                                spread[(cell >> 16) & 0xFF] << 2 | spread[cell >> 24] << 3;
+        std::memcpy(out, &pixels, sizeof pixels);
     }
 }
 

@@ -321,5 +321,24 @@ TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
     }
 }
 
+
+// The screen as pixel values, against the planes read pixel by pixel: every
+// plane's bit at every position of a byte, in both banks.
+TEST(AdapterScreen, ReadScreenGivesEachPixelItsFourPlaneBits) {
+    VegaAdapter a;
+    uint32_t seed = 7;
+    for (int bank = 0; bank < 2; ++bank)
+        for (uint32_t offset = 0; offset < (bank == 0 ? 0x10000u : 0x8000u); ++offset)
+            for (int plane = 0; plane < 4; ++plane) {
+                seed = seed * 1103515245u + 12345u;
+                a.setPlaneByte(plane, bank, static_cast<uint16_t>(offset), static_cast<uint8_t>(seed >> 16));
+            }
+    std::vector<uint8_t> screen(VegaAdapter::kWidth * VegaAdapter::kHeight);
+    a.readScreen(screen.data());
+    for (int row = 0; row < VegaAdapter::kHeight; ++row)
+        for (int x = 0; x < VegaAdapter::kWidth; ++x)
+            ASSERT_EQ(screen[static_cast<size_t>(row) * VegaAdapter::kWidth + static_cast<size_t>(x)], a.pixel(x, row))
+                << "x " << x << " row " << row;
+}
 }  // namespace
 }  // namespace vegadrv::machine
