@@ -217,13 +217,22 @@ uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, c
                         uint16_t count, uint32_t bitMask, uint32_t planes) {
     uint32_t latches = 0;
     if (readBase == writeBase) {
+        // Entries on one byte follow each other (a line's pixels in one
+        // byte): the cell stays in a register until the walk leaves it.
         uint32_t* const cells = vram + readBase;
         const uint32_t mask = bitMask & planes;
+        uint16_t at = bytes[0].offset;
+        uint32_t cell = cells[at];
         for (uint16_t i = 0; i < count; ++i) {
-            uint32_t& cell = cells[bytes[i].offset];
+            if (bytes[i].offset != at) {
+                cells[at] = cell;
+                at = bytes[i].offset;
+                cell = cells[at];
+            }
             latches = cell;
             cell = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & mask) | (latches & ~mask);
         }
+        cells[at] = cell;
         return latches;
     }
     for (uint16_t i = 0; i < count; ++i) {
