@@ -85,13 +85,83 @@ void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
     Flush(d, batch, queued);
 }
 
+// The pixel to the right of `mask`'s in the same row: the mask moves one bit
+// down, and into the next byte after bit 0.
+inline void StepRight(uint8_t& mask, uint16_t& offset) {
+    const uint8_t carry = mask & 1;
+    mask = carry ? 0x80 : static_cast<uint8_t>(mask >> 1);
+    offset = static_cast<uint16_t>(offset + carry);
+}
+
+inline void StepLeft(uint8_t& mask, uint16_t& offset) {
+    const uint8_t carry = mask >> 7;
+    mask = carry ? 0x01 : static_cast<uint8_t>(mask << 1);
+    offset = static_cast<uint16_t>(offset - carry);
+}
+
+enum class Major { X, Rows };
+
+// The Bresenham walk below for a line with both ends on the screen: the byte
+// offset and the pixel's mask step with the pixel instead of being looked
+// up, and the bank is checked only where the row changes. A row step of 128
+// bytes wraps the 16-bit offset from row 511 to row 512 and back.
+template <Major kMajor, bool kDashed>
+void WalkOnScreen(Driver& d, int a, int b, int a2, int e, int straight, int diagonal, int minorStep) {
+    constexpr bool kAlongX = kMajor == Major::X;
+    int row = kAlongX ? b : a;
+    const int x = kAlongX ? a : b;
+    SelectRowBank(d, row);
+    uint8_t bank = BankOfRow(row);
+    uint16_t offset = PixelOffset(x, row);
+    uint8_t bit = PixelMaskTable[x & 7];
+    const uint16_t minorBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);
+    uint8_t phase = 0;
+    platform::WindowByte batch[kBatchSize];
+    uint16_t queued = 0;
+    const auto rowChanged = [&] {
+        if (BankOfRow(row) == bank) return;
+        queued = Flush(d, batch, queued);
+        bank = BankOfRow(row);
+        SelectRowBank(d, row);
+    };
+    for (;;) {
+        uint8_t mask = bit;
+        if constexpr (kDashed) {
+            mask = static_cast<uint8_t>(mask & DashPattern[phase]);
+            phase = static_cast<uint8_t>((phase + 1) & 3);
+        }
+        batch[queued] = {offset, mask};
+        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
+        if (a >= a2) break;
+        ++a;
+        const bool minor = e > 0;
+        e += minor ? diagonal : straight;
+        if constexpr (kAlongX) {
+            StepRight(bit, offset);
+            if (minor) {
+                row += minorStep;
+                offset = static_cast<uint16_t>(offset + minorBytes);
+                rowChanged();
+            }
+        } else {
+            ++row;
+            offset = static_cast<uint16_t>(offset + kBytesPerRow);
+            rowChanged();
+            if (minor) {
+                if (minorStep > 0) StepRight(bit, offset);
+                else StepLeft(bit, offset);
+            }
+        }
+    }
+    Flush(d, batch, queued);
+}
+
 // Bresenham along the major axis, in increasing order of it: left to right
 // along X, downward along the rows. The minor coordinate steps only when the
 // error term is strictly positive, so both end orders give the same pixels.
 // kDashed masks each pixel with the dash phase; kClipped skips the pixels off
 // the screen (the ends may lie anywhere) and stops once the walk has left it
 // for good.
-enum class Major { X, Rows };
 
 template <Major kMajor, bool kDashed, bool kClipped>
 void Walk(Driver& d, int x1, int row1, int x2, int row2) {
@@ -109,6 +179,10 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
     }
     const int minorStep = b1 <= b2 ? 1 : -1;
     d.state.currentBank = kUnknownBank;
+    if constexpr (!kClipped) {
+        WalkOnScreen<kMajor, kDashed>(d, a1, b1, a2, e, straight, diagonal, minorStep);
+        return;
+    }
     uint8_t bank = kUnknownBank;
     uint8_t phase = 0;
     platform::WindowByte batch[kBatchSize];

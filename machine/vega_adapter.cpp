@@ -224,12 +224,14 @@ uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, c
         uint16_t at = bytes[0].offset;
         uint32_t cell = cells[at];
         for (uint16_t i = 0; i < count; ++i) {
-            if (bytes[i].offset != at) {
-                cells[at] = cell;
-                at = bytes[i].offset;
-                cell = cells[at];
-            }
-            latches = cell;
+            // No branch on it: whether the entry leaves the byte is hard to
+            // predict, and a missed guess would stall the loads that run
+            // ahead. The load is used only when the entry is on another byte.
+            const uint16_t next = bytes[i].offset;
+            const uint32_t stored = cells[next];
+            cells[at] = cell;
+            latches = next == at ? cell : stored;
+            at = next;
             cell = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & mask) | (latches & ~mask);
         }
         cells[at] = cell;
