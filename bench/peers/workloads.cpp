@@ -44,12 +44,11 @@ Workload SmallRects() {
 }
 
 Workload FullScreenFills() {
-    Workload w{"full-screen fill", {}, 1};
+    Workload w{"full-screen fill", {}, 1};  // ten fills, a colour each
     for (int i = 0; i < 10; ++i) {
         w.prims.push_back(Make(Op::Color, 1 + i));
         w.prims.push_back(Make(Op::Fill, 0, 0, kWidth - 1, kHeight - 1));
     }
-    w.passes = 1;
     return w;
 }
 
