@@ -114,12 +114,23 @@ void BM_ScreenClear(benchmark::State& state) {
     ReportBus(state, total);
 }
 
+// The screen turned into pixel values, as for --raw and --png.
+void BM_ReadScreen(benchmark::State& state) {
+    Scene s;
+    std::vector<uint8_t> pixels(1024 * 768);
+    for (auto _ : state) {
+        s.adapter().readScreen(pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     for (const LineCase& c : kLines) benchmark::RegisterBenchmark((std::string("line/") + c.name).c_str(), BM_Line, c);
     for (const RectCase& c : kRects) benchmark::RegisterBenchmark((std::string("rect/") + c.name).c_str(), BM_Rect, c);
     benchmark::RegisterBenchmark("screen_clear/open_display", BM_ScreenClear)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("screen_read", BM_ReadScreen)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

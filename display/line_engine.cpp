@@ -18,6 +18,23 @@ inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 
+// The pixels of a walk are handed over the seam in batches: each entry is a
+// byte read and then written with its mask, as ModifyVideoByte does. A walk
+// flushes its batch before every bank switch, when it is full and at the
+// end, so the accesses keep their order around the bank register's writes.
+// The count and the bank stay in the walk's locals: the batch's byte stores
+// could alias anything in memory.
+constexpr uint16_t kBatchSize = 64;
+
+// Hands the queued pixels over; the new count, 0.
+inline uint16_t Flush(Driver& d, const platform::WindowByte* batch, uint16_t queued) {
+    if (queued != 0) d.io.modifyWindowBytes(batch, queued);
+    return 0;
+}
+
+// True when the step one row down from `offset` carries into bank 1.
+inline bool StepEntersBank1(uint16_t offset) { return static_cast<uint16_t>(offset + kBytesPerRow) < offset; }
+
 // One row from x1 to x2 (x1 <= x2, both on the screen).
 void Span(Driver& d, int x1, int x2, int row) {
     const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row));
@@ -28,11 +45,16 @@ void Span(Driver& d, int x1, int x2, int row) {
 void Column(Driver& d, int x, int row1, int row2) {
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
+    platform::WindowByte batch[kBatchSize];
+    uint16_t queued = 0;
     for (int rows = row2 - row1 + 1;;) {
-        ModifyVideoByte(d, offset, mask);
+        batch[queued] = {offset, mask};
+        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
         if (--rows == 0) break;
+        if (StepEntersBank1(offset)) queued = Flush(d, batch, queued);
         offset = NextRow(d, offset);
     }
+    Flush(d, batch, queued);
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
@@ -44,9 +66,13 @@ void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
     const int xStep = x2 - x1 == row2 - row1 ? 1 : -1;
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row1));
     int b = x1 & 7;
+    platform::WindowByte batch[kBatchSize];
+    uint16_t queued = 0;
     for (int count = row2 - row1 + 1;;) {
-        ModifyVideoByte(d, offset, PixelMaskTable[b]);
+        batch[queued] = {offset, PixelMaskTable[b]};
+        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
         if (--count == 0) break;
+        if (StepEntersBank1(offset)) queued = Flush(d, batch, queued);
         offset = NextRow(d, offset);
         b += xStep;
         if (b == 8) {
@@ -57,6 +83,78 @@ void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
             --offset;
         }
     }
+    Flush(d, batch, queued);
+}
+
+// The pixel to the right of `mask`'s in the same row: the mask moves one bit
+// down, and into the next byte after bit 0.
+inline void StepRight(uint8_t& mask, uint16_t& offset) {
+    const uint8_t carry = mask & 1;
+    mask = carry ? 0x80 : static_cast<uint8_t>(mask >> 1);
+    offset = static_cast<uint16_t>(offset + carry);
+}
+
+inline void StepLeft(uint8_t& mask, uint16_t& offset) {
+    const uint8_t carry = mask >> 7;
+    mask = carry ? 0x01 : static_cast<uint8_t>(mask << 1);
+    offset = static_cast<uint16_t>(offset - carry);
+}
+
+enum class Major { X, Rows };
+
+// The Bresenham walk below for a line with both ends on the screen: the byte
+// offset and the pixel's mask step with the pixel instead of being looked
+// up, and the bank is checked only where the row changes. A row step of 128
+// bytes wraps the 16-bit offset from row 511 to row 512 and back.
+template <Major kMajor, bool kDashed>
+void WalkOnScreen(Driver& d, int a, int b, int a2, int e, int straight, int diagonal, int minorStep) {
+    constexpr bool kAlongX = kMajor == Major::X;
+    int row = kAlongX ? b : a;
+    const int x = kAlongX ? a : b;
+    SelectRowBank(d, row);
+    uint8_t bank = BankOfRow(row);
+    uint16_t offset = PixelOffset(x, row);
+    uint8_t bit = PixelMaskTable[x & 7];
+    const uint16_t minorBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);
+    uint8_t phase = 0;
+    platform::WindowByte batch[kBatchSize];
+    uint16_t queued = 0;
+    const auto rowChanged = [&] {
+        if (BankOfRow(row) == bank) return;
+        queued = Flush(d, batch, queued);
+        bank = BankOfRow(row);
+        SelectRowBank(d, row);
+    };
+    for (;;) {
+        uint8_t mask = bit;
+        if constexpr (kDashed) {
+            mask = static_cast<uint8_t>(mask & DashPattern[phase]);
+            phase = static_cast<uint8_t>((phase + 1) & 3);
+        }
+        batch[queued] = {offset, mask};
+        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
+        if (a >= a2) break;
+        ++a;
+        const bool minor = e > 0;
+        e += minor ? diagonal : straight;
+        if constexpr (kAlongX) {
+            StepRight(bit, offset);
+            if (minor) {
+                row += minorStep;
+                offset = static_cast<uint16_t>(offset + minorBytes);
+                rowChanged();
+            }
+        } else {
+            ++row;
+            offset = static_cast<uint16_t>(offset + kBytesPerRow);
+            rowChanged();
+            if (minor) {
+                if (minorStep > 0) StepRight(bit, offset);
+                else StepLeft(bit, offset);
+            }
+        }
+    }
+    Flush(d, batch, queued);
 }
 
 // Bresenham along the major axis, in increasing order of it: left to right
@@ -65,7 +163,6 @@ void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
 // kDashed masks each pixel with the dash phase; kClipped skips the pixels off
 // the screen (the ends may lie anywhere) and stops once the walk has left it
 // for good.
-enum class Major { X, Rows };
 
 template <Major kMajor, bool kDashed, bool kClipped>
 void Walk(Driver& d, int x1, int row1, int x2, int row2) {
@@ -85,7 +182,14 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
     // Unclipped, every pixel lies between the two ends on the screen.
     VEGADRV_ASSERT(kClipped || (OnScreen(x1, row1) && OnScreen(x2, row2)));
     d.state.currentBank = kUnknownBank;
+    if constexpr (!kClipped) {
+        WalkOnScreen<kMajor, kDashed>(d, a1, b1, a2, e, straight, diagonal, minorStep);
+        return;
+    }
+    uint8_t bank = kUnknownBank;
     uint8_t phase = 0;
+    platform::WindowByte batch[kBatchSize];
+    uint16_t queued = 0;
     for (int a = a1, b = b1;;) {
         const int x = kAlongX ? a : b, row = kAlongX ? b : a;
         uint8_t mask = PixelMaskTable[x & 7];
@@ -94,19 +198,22 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
             phase = static_cast<uint8_t>((phase + 1) & 3);
         }
         if (!kClipped || OnScreen(x, row)) {
-            SelectRowBank(d, row);
-            ModifyVideoByte(d, TestedPixelOffset(x, row), mask);
+            if (BankOfRow(row) != bank) {
+                queued = Flush(d, batch, queued);
+                bank = BankOfRow(row);
+                SelectRowBank(d, row);
+            }
+            batch[queued] = {TestedPixelOffset(x, row), mask};
+            if (++queued == kBatchSize) queued = Flush(d, batch, queued);
         }
         if (a >= a2) break;
         ++a;
-        if (e > 0) {
-            b += minorStep;
-            e += diagonal;
-        } else {
-            e += straight;
-        }
+        const bool minor = e > 0;  // chosen without a branch: the pattern is hard to predict
+        b += minor ? minorStep : 0;
+        e += minor ? diagonal : straight;
         if (kClipped && (a > kMajorMax || (minorStep > 0 ? b > kMinorMax : b < 0))) break;
     }
+    Flush(d, batch, queued);
 }
 
 template <bool kDashed, bool kClipped>

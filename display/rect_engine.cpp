@@ -27,10 +27,33 @@ bool CutToScreen(ScreenRect& r) {
     return true;
 }
 
+// Rows as wide as the screen lie back to back in the window, so the rows of
+// one bank are one run of whole bytes (in pieces that a run's count holds);
+// the walk still steps into bank 1 where the row walk does.
+template <bool kComplement>
+void DrawWholeRows(Driver& d, const ScreenRect& r) {
+    constexpr int kMaxRunRows = 0xFFFF / kBytesPerRow;
+    uint16_t offset = AddressPixel(d, 0, static_cast<int16_t>(r.top));
+    for (int row = r.top;;) {
+        int last = row < kFirstBank1Row ? kFirstBank1Row - 1 : kScreenMaxRow;
+        if (last > r.bottom) last = r.bottom;
+        if (last > row + kMaxRunRows - 1) last = row + kMaxRunRows - 1;
+        const uint16_t rows = static_cast<uint16_t>(last - row + 1);
+        d.io.modifyWindowRun(offset, static_cast<uint16_t>(rows * kBytesPerRow), kComplement ? 0x00 : 0xFF);
+        if (last == r.bottom) break;
+        offset = NextRow(d, static_cast<uint16_t>(offset + (rows - 1) * kBytesPerRow));
+        row = last + 1;
+    }
+}
+
 // Every row of the rectangle, each byte read, then written with its mask, or
 // with the mask's complement when kComplement (erasing with AND).
 template <bool kComplement>
 void DrawRows(Driver& d, const ScreenRect& r) {
+    if (r.left == 0 && r.right == kScreenMaxX) {
+        DrawWholeRows<kComplement>(d, r);
+        return;
+    }
     const SpanLayout span = MakeSpanLayout(r.left, r.right);
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
     for (int row = r.top;; ++row) {

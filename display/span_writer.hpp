@@ -34,13 +34,16 @@ constexpr SpanLayout MakeSpanLayout(int left, int right) {
 
 // Writes one row of the run whose first byte is at `offset`, in increasing
 // order, each byte read and then written with its mask, or with the mask's
-// complement when kComplement (erasing with AND).
+// complement when kComplement (erasing with AND). The full bytes go over the
+// seam as one run, with the last byte when it is full too.
 template <bool kComplement = false>
 [[gnu::always_inline]] inline void WriteSpan(Driver& d, uint16_t offset, const SpanLayout& span) {
     const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
     if (span.firstMask != 0) ModifyVideoByte(d, offset++, data(span.firstMask));
-    for (uint8_t k = span.fullBytes; k > 0; --k) ModifyVideoByte(d, offset++, data(0xFF));
-    ModifyVideoByte(d, offset, data(span.lastMask));
+    const bool lastFull = span.lastMask == 0xFF;
+    const uint16_t run = static_cast<uint16_t>(span.fullBytes + (lastFull ? 1 : 0));
+    if (run != 0) d.io.modifyWindowRun(offset, run, data(0xFF));
+    if (!lastFull) ModifyVideoByte(d, static_cast<uint16_t>(offset + run), data(span.lastMask));
 }
 
 }  // namespace vegadrv

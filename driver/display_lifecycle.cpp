@@ -18,12 +18,10 @@ void ClearVideoMemory(Driver& d) {
     SetupErase(d);  // AND with 00h: no read needed, the latches do not matter
     d.state.currentBank = kUnknownBank;
     SelectBank1(d);
-    for (uint16_t offset = 0; offset < kBank1ClearBytes; ++offset) d.io.writeWindow(offset, 0);
+    d.io.writeWindowRun(0, kBank1ClearBytes, 0);
     SelectBank0(d);
-    uint16_t offset = 0;
-    do {
-        d.io.writeWindow(offset, 0);
-    } while (++offset != 0);
+    d.io.writeWindowRun(0, 0x8000, 0);  // the whole bank, in two halves: a run counts at most FFFFh bytes
+    d.io.writeWindowRun(0x8000, 0x8000, 0);
     RestoreDefaultModes(d);
 }
 }  // namespace

@@ -65,11 +65,11 @@ std::string CallReport(HostSession& session, const EntrySpec& spec, const Placed
     if (spec.result == ResultKind::Word) {
         const uint16_t value = static_cast<uint16_t>(forms && forms->byteResult ? result & 0xFF : result & 0xFFFF);
         if (!forms || !forms->resultAlwaysZero)
-            report += " " + std::to_string(value);
+            report.append(" ").append(std::to_string(value));
         else if (value != 0)
             report += " result=" + std::to_string(value);  // the interface says 0: show a fault
     } else if (spec.result == ResultKind::Far) {
-        report += " " + FarText(FarPtr::fromPacked(result));
+        report.append(" ").append(FarText(FarPtr::fromPacked(result)));
     }
     if (forms)
         for (int i = 0; i < forms->outCount; ++i) {

@@ -1,11 +1,15 @@
 #include "machine/vega_adapter.hpp"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 namespace vegadrv::machine {
 
 VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize]()) {
     seq_[0x02] = 0x0F;
     gc_[0x08] = 0xFF;
-    recalculate();
+    deriveAll();
 }
 
 VegaAdapter::~VegaAdapter() { delete[] vram_; }
@@ -14,26 +18,60 @@ void VegaAdapter::record(BusOpKind kind, uint16_t address, uint8_t value, uint8_
     trace->record(BusOp{kind, value, bank, address});
 }
 
-void VegaAdapter::recalculate() {
+void VegaAdapter::deriveBanks() {
     const uint8_t bank = seq_[kBankRegister];
     writeBase_ = (bank & 1u) * kBankSize;
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
-    mapMask_ = seq_[0x02] & 0x0F;
-    planeBits_ = 0;
-    for (unsigned p = 0; p < 4; ++p)
-        if (mapMask_ & (1u << p)) planeBits_ |= 0xFFu << (8 * p);
-    function_ = (gc_[0x03] >> 3) & 3;
-    readShift_ = static_cast<uint8_t>(8 * (gc_[0x04] & 3));
-    writeMode_ = gc_[0x05] & 3;
-    bitMask_ = gc_[0x08];
-    bitMaskBits_ = bitMask_ * 0x01010101u;
 }
 
+void VegaAdapter::deriveMapMask() {
+    planeBits_ = 0;
+    for (unsigned p = 0; p < 4; ++p)
+        if (seq_[0x02] & (1u << p)) planeBits_ |= 0xFFu << (8 * p);
+    deriveLatchFree();
+}
+
+void VegaAdapter::deriveFunctionAndBitMask() {
+    function_ = (gc_[0x03] >> 3) & 3;
+    bitMaskBits_ = gc_[0x08] * 0x01010101u;
+    deriveLatchFree();
+}
+
+void VegaAdapter::deriveLatchFree() {
+    const bool wholeBytes = gc_[0x08] == 0xFF;
+    latchFreeAlways_ = (seq_[0x02] & 0x0F) == 0 || (wholeBytes && function_ == 0);
+    latchFreeValue_ = !wholeBytes ? 0x100 : function_ == 1 ? 0x00 : function_ == 2 ? 0xFF : 0x100;
+}
+
+void VegaAdapter::deriveAll() {
+    deriveBanks();
+    deriveFunctionAndBitMask();
+    deriveMapMask();
+    readShift_ = static_cast<uint8_t>(8 * (gc_[0x04] & 3));
+    writeMode_ = gc_[0x05] & 3;
+}
+
+// A data write changes only the fields derived from its register.
 void VegaAdapter::writeSequencer(uint8_t index, uint8_t value) {
     if (index >= 0x80 && !extensionsEnabled()) return;
-    if (index == kBankRegister) ++counters.bankWrites;
     seq_[index] = value;
-    recalculate();
+    if (index == kBankRegister) {
+        ++counters.bankWrites;
+        deriveBanks();
+    } else if (index == 0x02) {
+        deriveMapMask();
+    }
+}
+
+void VegaAdapter::writeGraphicsRegister(uint8_t index, uint8_t value) {
+    gc_[index] = value;
+    switch (index) {
+        case 0x03:
+        case 0x08: deriveFunctionAndBitMask(); break;
+        case 0x04: readShift_ = static_cast<uint8_t>(8 * (value & 3)); break;
+        case 0x05: writeMode_ = value & 3; break;
+        default: break;
+    }
 }
 
 void VegaAdapter::portWrite(uint16_t port, uint8_t value) {
@@ -54,8 +92,7 @@ void VegaAdapter::portWrite(uint16_t port, uint8_t value) {
             break;
         case kGraphicsData:
             ++counters.graphicsAccesses[gcIndex_];
-            gc_[gcIndex_] = value;
-            recalculate();
+            writeGraphicsRegister(gcIndex_, value);
             break;
         default:
             break;
@@ -88,7 +125,234 @@ void VegaAdapter::resetForModeSet() {
     gc_[0x05] = 0x00;
     gc_[0x08] = 0xFF;
     latchSource_ = kNoLatchSource;
-    recalculate();
+    deriveAll();
+}
+
+namespace {
+
+// Four cells at once: the run loops below are written with vectors of the
+// compiler's own (GCC and clang), so that they vectorise whatever the cost
+// model of the build says, two vectors a step to keep the loads and stores
+// of both in flight.
+typedef uint32_t Cells4 __attribute__((vector_size(16)));
+constexpr uint32_t kLanes = 2 * sizeof(Cells4) / sizeof(uint32_t);
+
+[[gnu::always_inline]] inline Cells4 Load4(const uint32_t* p) {
+    Cells4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void Store4(uint32_t* p, Cells4 v) { __builtin_memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline Cells4 Splat4(uint32_t v) { return Cells4{} + v; }
+
+// Write mode 0's function select on all four planes at once.
+template <int kFunction, typename T>
+[[gnu::always_inline]] inline T Combine(T latches, T data) {
+    if constexpr (kFunction == 0) return data;
+    else if constexpr (kFunction == 1) return latches & data;
+    else if constexpr (kFunction == 2) return latches | data;
+    else return latches ^ data;
+}
+
+// A read-then-write run in write mode 0 within one bank: each cell is the
+// latches its read loaded, so the result needs no second load. `mask` is the
+// bit mask within the map mask's planes.
+template <int kFunction>
+void ModifyCellsInPlace(uint32_t* cells, uint32_t count, uint32_t data, uint32_t mask) {
+    const Cells4 data4 = Splat4(data), mask4 = Splat4(mask);
+    uint32_t* const wholeEnd = cells + (count - count % kLanes);
+    for (; cells != wholeEnd; cells += kLanes) {
+        const Cells4 low = Load4(cells), high = Load4(cells + 4);
+        Store4(cells, (Combine<kFunction>(low, data4) & mask4) | (low & ~mask4));
+        Store4(cells + 4, (Combine<kFunction>(high, data4) & mask4) | (high & ~mask4));
+    }
+    for (uint32_t* const end = wholeEnd + count % kLanes; cells != end; ++cells) {
+        const uint32_t latches = *cells;
+        *cells = (Combine<kFunction>(latches, data) & mask) | (latches & ~mask);
+    }
+}
+
+// The same with reads from one bank and writes to the other (never the same
+// cells).
+template <int kFunction>
+void ModifyCellsAcross(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t data, uint32_t bitMask,
+                       uint32_t planes) {
+    uint32_t i = 0;
+    const Cells4 data4 = Splat4(data), bitMask4 = Splat4(bitMask), planes4 = Splat4(planes);
+    for (; i + 4 <= count; i += 4) {
+        const Cells4 latches = Load4(from + i);
+        const Cells4 result = (Combine<kFunction>(latches, data4) & bitMask4) | (latches & ~bitMask4);
+        Store4(to + i, (result & planes4) | (Load4(to + i) & ~planes4));
+    }
+    for (; i < count; ++i) {
+        const uint32_t latches = from[i];
+        const uint32_t result = (Combine<kFunction>(latches, data) & bitMask) | (latches & ~bitMask);
+        to[i] = (result & planes) | (to[i] & ~planes);
+    }
+}
+
+template <int kFunction>
+void ModifyCells(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t data, uint32_t bitMask,
+                 uint32_t planes) {
+    if (from == to) ModifyCellsInPlace<kFunction>(to, count, data, bitMask & planes);
+    else ModifyCellsAcross<kFunction>(from, to, count, data, bitMask, planes);
+}
+
+// Stores one result into the map mask's planes of every cell.
+void StoreCells(uint32_t* cells, uint32_t count, uint32_t result, uint32_t planes) {
+    const Cells4 result4 = Splat4(result), planes4 = Splat4(planes);
+    uint32_t* const wholeEnd = cells + (count - count % kLanes);
+    for (; cells != wholeEnd; cells += kLanes) {
+        Store4(cells, (result4 & planes4) | (Load4(cells) & ~planes4));
+        Store4(cells + 4, (result4 & planes4) | (Load4(cells + 4) & ~planes4));
+    }
+    for (uint32_t* const end = wholeEnd + count % kLanes; cells != end; ++cells)
+        *cells = (result & planes) | (*cells & ~planes);
+}
+
+// One batch entry after another in write mode 0, each cell read again so
+// that entries on the same byte see each other's writes.
+template <int kFunction>
+uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, const WindowByte* bytes,
+                        uint16_t count, uint32_t bitMask, uint32_t planes) {
+    uint32_t latches = 0;
+    if (readBase == writeBase) {
+        // Entries on one byte follow each other (a line's pixels in one
+        // byte): the cell stays in a register until the walk leaves it.
+        uint32_t* const cells = vram + readBase;
+        const uint32_t mask = bitMask & planes;
+        uint16_t at = bytes[0].offset;
+        uint32_t cell = cells[at];
+        for (uint16_t i = 0; i < count; ++i) {
+            // No branch on it: whether the entry leaves the byte is hard to
+            // predict, and a missed guess would stall the loads that run
+            // ahead. The load is used only when the entry is on another byte.
+            const uint16_t next = bytes[i].offset;
+            const uint32_t stored = cells[next];
+            cells[at] = cell;
+            latches = next == at ? cell : stored;
+            at = next;
+            cell = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & mask) | (latches & ~mask);
+        }
+        cells[at] = cell;
+        return latches;
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        latches = vram[readBase + bytes[i].offset];
+        const uint32_t result = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & bitMask) |
+                                (latches & ~bitMask);
+        uint32_t& cell = vram[writeBase + bytes[i].offset];
+        cell = (result & planes) | (cell & ~planes);
+    }
+    return latches;
+}
+
+}  // namespace
+
+void VegaAdapter::modifyRun(uint16_t offset, uint16_t count, uint8_t value) {
+    if (count == 0) return;
+    if (trace) [[unlikely]] {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t at = static_cast<uint16_t>(offset + i);
+            (void)windowRead(at);
+            windowWrite(at, value);
+        }
+        return;
+    }
+    counters.windowReads += count;
+    counters.windowWrites += count;
+    const uint32_t* const from = vram_ + readBase_ + offset;
+    uint32_t* const to = vram_ + writeBase_ + offset;
+    const uint16_t last = static_cast<uint16_t>(offset + count - 1);
+    // No write of the run reaches the last cell before the last read does.
+    const uint32_t lastLatches = from[count - 1];
+    if (writeMode_ == 0) {
+        // Each write follows the read of its byte; the reads and writes of
+        // different banks are different bytes.
+        if (!latchFree(value) && readBase_ != writeBase_) counters.checkerFaults += count;
+        const uint32_t data = value * 0x01010101u;
+        switch (function_) {
+            case 0: ModifyCells<0>(from, to, count, data, bitMaskBits_, planeBits_); break;
+            case 1: ModifyCells<1>(from, to, count, data, bitMaskBits_, planeBits_); break;
+            case 2: ModifyCells<2>(from, to, count, data, bitMaskBits_, planeBits_); break;
+            default: ModifyCells<3>(from, to, count, data, bitMaskBits_, planeBits_); break;
+        }
+        latchSource_ = kNoLatchSource;
+    } else {
+        if (writeMode_ == 1) {
+            if (from != to) ModifyCellsAcross<0>(from, to, count, 0, 0, planeBits_);  // the latches, as read
+        } else {
+            counters.checkerFaults += count;
+        }
+        latchSource_ = latchSource(readBase_, last);
+    }
+    latches_ = lastLatches;
+}
+
+void VegaAdapter::writeRun(uint16_t offset, uint16_t count, uint8_t value) {
+    if (count == 0) return;
+    if (trace) [[unlikely]] {
+        for (uint32_t i = 0; i < count; ++i) windowWrite(static_cast<uint16_t>(offset + i), value);
+        return;
+    }
+    counters.windowWrites += count;
+    uint32_t* const to = vram_ + writeBase_ + offset;
+    if (writeMode_ == 0) {
+        // Only the first write can follow a read of its byte.
+        if (!latchFree(value))
+            counters.checkerFaults += count - (latchSource_ == latchSource(writeBase_, offset) ? 1u : 0u);
+        latchSource_ = kNoLatchSource;
+        const uint32_t data = value * 0x01010101u;
+        uint32_t result;
+        switch (function_) {
+            case 0: result = Combine<0>(latches_, data); break;
+            case 1: result = Combine<1>(latches_, data); break;
+            case 2: result = Combine<2>(latches_, data); break;
+            default: result = Combine<3>(latches_, data); break;
+        }
+        StoreCells(to, count, (result & bitMaskBits_) | (latches_ & ~bitMaskBits_), planeBits_);
+    } else if (writeMode_ == 1) {
+        StoreCells(to, count, latches_, planeBits_);
+    } else {
+        counters.checkerFaults += count;
+    }
+}
+
+void VegaAdapter::modifyBytes(const WindowByte* bytes, uint16_t count) {
+    if (count == 0) return;
+    if (trace) [[unlikely]] {
+        for (uint16_t i = 0; i < count; ++i) {
+            (void)windowRead(bytes[i].offset);
+            windowWrite(bytes[i].offset, bytes[i].data);
+        }
+        return;
+    }
+    counters.windowReads += count;
+    counters.windowWrites += count;
+    const uint16_t last = bytes[count - 1].offset;
+    if (writeMode_ == 0) {
+        if (readBase_ != writeBase_)
+            for (uint16_t i = 0; i < count; ++i)
+                if (!latchFree(bytes[i].data)) ++counters.checkerFaults;
+        switch (function_) {
+            case 0: latches_ = ModifyEachByte<0>(vram_, readBase_, writeBase_, bytes, count, bitMaskBits_, planeBits_); break;
+            case 1: latches_ = ModifyEachByte<1>(vram_, readBase_, writeBase_, bytes, count, bitMaskBits_, planeBits_); break;
+            case 2: latches_ = ModifyEachByte<2>(vram_, readBase_, writeBase_, bytes, count, bitMaskBits_, planeBits_); break;
+            default: latches_ = ModifyEachByte<3>(vram_, readBase_, writeBase_, bytes, count, bitMaskBits_, planeBits_); break;
+        }
+        latchSource_ = kNoLatchSource;
+        return;
+    }
+    if (writeMode_ == 1) {
+        for (uint16_t i = 0; i < count; ++i) {
+            uint32_t& cell = vram_[writeBase_ + bytes[i].offset];
+            cell = (vram_[readBase_ + bytes[i].offset] & planeBits_) | (cell & ~planeBits_);
+        }
+    } else {
+        counters.checkerFaults += count;
+    }
+    latches_ = vram_[readBase_ + last];
+    latchSource_ = latchSource(readBase_, last);
 }
 
 namespace {
@@ -120,14 +384,38 @@ void VegaAdapter::setPixel(int x, int row, uint8_t value) {
     }
 }
 
+namespace {
+
+// Eight pixels' values from one plane's byte: pixel k (bit 7 - k, the
+// leftmost first) becomes the lowest bit of byte k of the word in memory,
+// whatever the host's byte order.
+struct PlaneSpread {
+    uint64_t word[256];
+};
+
+constexpr PlaneSpread MakePlaneSpread() {
+    PlaneSpread t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::array<uint8_t, 8> pixels{};
+        for (unsigned k = 0; k < 8; ++k) pixels[k] = static_cast<uint8_t>((b >> (7 - k)) & 1u);
+        t.word[b] = std::bit_cast<uint64_t>(pixels);
+    }
+    return t;
+}
+
+constexpr PlaneSpread kPlaneSpread = MakePlaneSpread();
+
+}  // namespace
+
+// Eight pixels a cell: each plane's byte spread by the table and shifted to
+// its bit of the pixel values.
 void VegaAdapter::readScreen(uint8_t* out) const {
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kWidth * kHeight) / 8u; ++i) {
+    const uint64_t* const spread = kPlaneSpread.word;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kWidth * kHeight) / 8u; ++i, out += 8) {
         const uint32_t cell = vram_[i];
-        const unsigned b0 = cell & 0xFF, b1 = (cell >> 8) & 0xFF, b2 = (cell >> 16) & 0xFF, b3 = cell >> 24;
-        for (int bit = 7; bit >= 0; --bit) {
-            *out++ = static_cast<uint8_t>(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
-                                          (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3));
-        }
+        const uint64_t pixels = spread[cell & 0xFF] | spread[(cell >> 8) & 0xFF] << 1 |
+                                spread[(cell >> 16) & 0xFF] << 2 | spread[cell >> 24] << 3;
+        std::memcpy(out, &pixels, sizeof pixels);
     }
 }
 

@@ -27,8 +27,11 @@
 #include <stdint.h>
 
 #include "machine/bus_counters.hpp"
+#include "platform/platform_types.hpp"
 
 namespace vegadrv::machine {
+
+using platform::WindowByte;
 
 class VegaAdapter {
 public:
@@ -52,6 +55,16 @@ public:
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
     [[gnu::always_inline]] inline void windowWrite(uint16_t offset, uint8_t value);
+
+    // Runs and batches: the same reads and writes as the byte calls made in
+    // order, with the same counters, checker and trace, done with the state
+    // held in locals and the counters added once. offset + count <= 10000h.
+    //   modifyRun   each byte from `offset` up read, then written with `value`
+    //   writeRun    each byte from `offset` up written with `value`, no reads
+    //   modifyBytes each entry's byte read, then written with its value
+    void modifyRun(uint16_t offset, uint16_t count, uint8_t value);
+    void writeRun(uint16_t offset, uint16_t count, uint8_t value);
+    void modifyBytes(const WindowByte* bytes, uint16_t count);
 
     // What every BIOS mode set does to the registers: write mode 0, function
     // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of
@@ -85,7 +98,15 @@ public:
 
 private:
     void writeSequencer(uint8_t index, uint8_t value);
-    void recalculate();
+    void writeGraphicsRegister(uint8_t index, uint8_t value);
+    // Each derives the fast path's fields of one register.
+    void deriveBanks();
+    void deriveMapMask();
+    void deriveFunctionAndBitMask();
+    void deriveLatchFree();
+    void deriveAll();
+    // True when a write-mode-0 write of `value` ignores the latches.
+    bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
     // Out of line, so that the window fast path stays small.
     [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
 
@@ -104,7 +125,12 @@ private:
     uint32_t readBase_ = 0, writeBase_ = 0;
     uint32_t planeBits_ = 0xFFFFFFFF;  // the map mask, FFh in each enabled plane's byte
     uint32_t bitMaskBits_ = 0xFFFFFFFF;  // the bit mask in every byte
-    uint8_t mapMask_ = 0x0F, function_ = 0, writeMode_ = 0, readShift_ = 0, bitMask_ = 0xFF;
+    uint8_t function_ = 0, writeMode_ = 0, readShift_ = 0;
+    // Latch-free writes: always (an empty map mask, or replace with bit mask
+    // FFh), or for the one data value that decides the result alone (AND
+    // 00h, OR FFh, with bit mask FFh); 100h when there is none.
+    bool latchFreeAlways_ = true;
+    uint16_t latchFreeValue_ = 0x100;
 
     // Read-before-write checker: where the latches were last loaded from.
     // Where the latches were loaded from, as kLatchLoaded | bank << 16 |
@@ -135,10 +161,7 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
     if (writeMode_ == 1) {
         result = latches;
     } else if (writeMode_ == 0) {
-        const bool latchFree = mapMask_ == 0 ||
-                               (bitMask_ == 0xFF && (function_ == 0 || (function_ == 1 && value == 0x00) ||
-                                                     (function_ == 2 && value == 0xFF)));
-        if (!latchFree && latchSource_ != latchSource(writeBase_, offset)) ++counters.checkerFaults;
+        if (!latchFree(value) && latchSource_ != latchSource(writeBase_, offset)) ++counters.checkerFaults;
         latchSource_ = kNoLatchSource;
         const uint32_t data = value * 0x01010101u;
         switch (function_) {

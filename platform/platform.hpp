@@ -3,7 +3,13 @@
 //
 //   Adapter registers  writeSequencer/readSequencer (3C4h/3C5h),
 //                      writeGraphics/readGraphics (3CEh/3CFh): index, then data.
-//   Memory window      readWindow/writeWindow: bytes of A000:0000-FFFF.
+//   Memory window      readWindow/writeWindow: bytes of A000:0000-FFFF;
+//                      modifyWindowRun: `count` bytes from `offset` up, each
+//                      read, then written with `data`; writeWindowRun: the
+//                      same written only; modifyWindowBytes: a batch of
+//                      bytes, each read, then written with its own data. All
+//                      three make exactly the byte accesses they describe, in
+//                      that order (offset + count <= 10000h).
 //   Host memory        readByte/writeByte/readWord/writeWord through far pointers.
 //   DOS                dosAllocate (48h), dosRelease (49h), dosResize (4Ah), dosPrint (09h).
 //   Video BIOS         biosGetMode (0Fh), biosSetMode (00h), biosSelectPage (05h),
@@ -41,6 +47,9 @@ concept PlatformSeam = std::is_default_constructible_v<P> && !std::is_polymorphi
     { p.readGraphics(b) } -> Exactly<uint8_t>;
     { p.readWindow(w) } -> Exactly<uint8_t>;
     { p.writeWindow(w, b) } -> Exactly<void>;
+    { p.modifyWindowRun(w, w, b) } -> Exactly<void>;
+    { p.writeWindowRun(w, w, b) } -> Exactly<void>;
+    { p.modifyWindowBytes(static_cast<const WindowByte*>(nullptr), w) } -> Exactly<void>;
     { p.readByte(f) } -> Exactly<uint8_t>;
     { p.writeByte(f, b) } -> Exactly<void>;
     { p.readWord(f) } -> Exactly<uint16_t>;

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Corners, AddressPixelTest,
                                            CornerCase{0, 512, 0x0000, 1}, CornerCase{1023, 767, 0x7FFF, 1},
                                            CornerCase{13, 1, 0x0081, 0}),
                          [](const auto& info) {
-                             return "X" + testing::NameOf(info.param.x) + "Row" + testing::NameOf(info.param.row);
+                             return std::string("X").append(testing::NameOf(info.param.x)).append("Row").append(
+                                 testing::NameOf(info.param.row));
                          });
 
 TEST_F(BanksTest, SelectionKeepsTheHighBitsAndSkipsTheBankAlreadySelected) {

@@ -221,5 +221,124 @@ TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
     }
 }
 
+// Runs and batches against the same accesses made byte by byte: an adapter
+// with a trace attached takes the byte path, one without takes the run's own
+// loops. Across the register settings that change what a write does or
+// whether the checker counts it, both must leave the same memory, counters,
+// latches and checker state (the last two shown by a probe: a latch copy and
+// a latch-dependent write with no read).
+TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
+    VegaAdapter fast, bytewise;
+    BusOpLog log;
+    bytewise.trace = &log;
+    VegaAdapter* const both[] = {&fast, &bytewise};
+    const auto ports = [&](uint16_t port, uint8_t index, uint8_t value) {
+        for (VegaAdapter* a : both) {
+            a->portWrite(port, index);
+            a->portWrite(static_cast<uint16_t>(port + 1), value);
+        }
+    };
+    ports(0x3C4, 0x06, 0xEA);
+    const WindowByte batch[] = {{0x120, 0x81}, {0x120, 0x18}, {0x121, 0xFF}, {0x1FF, 0x00}, {0x100, 0x3C}};
+    int cases = 0;
+    for (const uint8_t mode : {0, 1, 2})
+        for (const uint8_t function : {0x00, 0x08, 0x10, 0x18})
+            for (const uint8_t bitMask : {0xFF, 0x3C})
+                for (const uint8_t mapMask : {0x0F, 0x05, 0x00})
+                    for (const uint8_t banks : {0x00, 0x05, 0x04})
+                        for (const bool readFirst : {false, true})
+                            for (const uint8_t data : {0x00, 0xFF, 0xA5})
+                                for (int op = 0; op < 3; ++op) {
+                                    SCOPED_TRACE(::testing::Message()
+                                                 << "mode " << int{mode} << " function " << int{function}
+                                                 << " bit mask " << int{bitMask} << " map mask " << int{mapMask}
+                                                 << " banks " << int{banks} << " read first " << readFirst
+                                                 << " data " << int{data} << " op " << op);
+                                    ++cases;
+                                    log.clear();
+                                    for (VegaAdapter* a : both) {
+                                        a->resetForModeSet();
+                                        for (uint16_t o = 0xF0; o < 0x210; ++o)
+                                            for (int p = 0; p < 4; ++p)
+                                                for (int bank = 0; bank < 2; ++bank)
+                                                    a->setPlaneByte(p, bank, o,
+                                                                    static_cast<uint8_t>(o * 7 + p * 31 + bank * 90));
+                                    }
+                                    ports(0x3C4, 0x06, 0xEA);
+                                    ports(0x3C4, 0xF6, banks);
+                                    ports(0x3C4, 0x02, mapMask);
+                                    ports(0x3CE, 0x03, function);
+                                    ports(0x3CE, 0x08, bitMask);
+                                    ports(0x3CE, 0x05, mode);
+                                    for (VegaAdapter* a : both) {
+                                        a->resetCounters();
+                                        (void)a->windowRead(readFirst ? 0x100 : 0x1F0);
+                                        if (op == 0) a->modifyRun(0x100, 0x100, data);
+                                        else if (op == 1) a->writeRun(0x100, 0x100, data);
+                                        else a->modifyBytes(batch, 5);
+                                        a->trace = nullptr;
+                                        a->windowWrite(0x100, 0x42);  // the checker's state
+                                        a->portWrite(0x3CE, 0x05);
+                                        a->portWrite(0x3CF, 0x01);
+                                        a->windowWrite(0x208, 0x00);  // the latches
+                                    }
+                                    bytewise.trace = &log;
+                                    EXPECT_EQ(fast.counters.windowReads, bytewise.counters.windowReads);
+                                    EXPECT_EQ(fast.counters.windowWrites, bytewise.counters.windowWrites);
+                                    ASSERT_EQ(fast.counters.checkerFaults, bytewise.counters.checkerFaults);
+                                    for (uint16_t o = 0xF0; o < 0x210; ++o)
+                                        for (int p = 0; p < 4; ++p)
+                                            for (int bank = 0; bank < 2; ++bank)
+                                                ASSERT_EQ(fast.planeByte(p, bank, o), bytewise.planeByte(p, bank, o))
+                                                    << "offset " << o << " plane " << p << " bank " << bank;
+                                }
+    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 3);
+    EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
+}
+
+TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
+    VegaAdapter a;
+    BusOpLog log;
+    a.trace = &log;
+    a.modifyRun(0xFFFE, 2, 0x0F);
+    a.writeRun(0x0010, 1, 0x00);
+    const WindowByte batch[] = {{0x0200, 0x80}, {0x0200, 0x40}};
+    a.modifyBytes(batch, 2);
+    const struct {
+        BusOpKind kind;
+        uint16_t address;
+        uint8_t value;
+    } expected[] = {{BusOpKind::WindowRead, 0xFFFE, 0},    {BusOpKind::WindowWrite, 0xFFFE, 0x0F},
+                    {BusOpKind::WindowRead, 0xFFFF, 0},    {BusOpKind::WindowWrite, 0xFFFF, 0x0F},
+                    {BusOpKind::WindowWrite, 0x0010, 0x00}, {BusOpKind::WindowRead, 0x0200, 0},
+                    {BusOpKind::WindowWrite, 0x0200, 0x80}, {BusOpKind::WindowRead, 0x0200, 0x80},
+                    {BusOpKind::WindowWrite, 0x0200, 0x40}};
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(log[i].address, expected[i].address) << i;
+        EXPECT_EQ(log[i].value, expected[i].value) << i;
+    }
+}
+
+
+// The screen as pixel values, against the planes read pixel by pixel: every
+// plane's bit at every position of a byte, in both banks.
+TEST(AdapterScreen, ReadScreenGivesEachPixelItsFourPlaneBits) {
+    VegaAdapter a;
+    uint32_t seed = 7;
+    for (int bank = 0; bank < 2; ++bank)
+        for (uint32_t offset = 0; offset < (bank == 0 ? 0x10000u : 0x8000u); ++offset)
+            for (int plane = 0; plane < 4; ++plane) {
+                seed = seed * 1103515245u + 12345u;
+                a.setPlaneByte(plane, bank, static_cast<uint16_t>(offset), static_cast<uint8_t>(seed >> 16));
+            }
+    std::vector<uint8_t> screen(VegaAdapter::kWidth * VegaAdapter::kHeight);
+    a.readScreen(screen.data());
+    for (int row = 0; row < VegaAdapter::kHeight; ++row)
+        for (int x = 0; x < VegaAdapter::kWidth; ++x)
+            ASSERT_EQ(screen[static_cast<size_t>(row) * VegaAdapter::kWidth + static_cast<size_t>(x)], a.pixel(x, row))
+                << "x " << x << " row " << row;
+}
 }  // namespace
 }  // namespace vegadrv::machine

@@ -36,6 +36,10 @@ public:
     // The 64 KB memory window at A000h.
     [[gnu::always_inline]] uint8_t readWindow(uint16_t offset) { return a_->windowRead(offset); }
     [[gnu::always_inline]] void writeWindow(uint16_t offset, uint8_t value) { a_->windowWrite(offset, value); }
+    // Runs and batches go to the adapter whole.
+    void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->modifyRun(offset, count, data); }
+    void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->writeRun(offset, count, data); }
+    void modifyWindowBytes(const WindowByte* bytes, uint16_t count) { a_->modifyBytes(bytes, count); }
 
     // Host memory.
     uint8_t readByte(FarPtr p);

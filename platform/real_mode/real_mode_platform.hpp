@@ -49,6 +49,23 @@ public:
                      : "r"(kWindowSegment), "b"(offset), "q"(value));
     }
 
+    // Runs and batches: byte after byte, as the seam's contract describes.
+    void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
+        for (; count != 0; --count, ++offset) {
+            (void)readWindow(offset);
+            writeWindow(offset, data);
+        }
+    }
+    void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
+        for (; count != 0; --count, ++offset) writeWindow(offset, data);
+    }
+    void modifyWindowBytes(const WindowByte* bytes, uint16_t count) {
+        for (; count != 0; --count, ++bytes) {
+            (void)readWindow(bytes->offset);
+            writeWindow(bytes->offset, bytes->data);
+        }
+    }
+
     // Host memory.
     uint8_t readByte(FarPtr p) {
         uint8_t v;
