@@ -55,9 +55,9 @@ std::optional<Fault> RunSeed(unsigned long seed, const Options& o, unsigned long
             // The save areas belong to the cursor and the region.
             if (o.screenMemory) {
                 at = std::ssize(before);
-                for (int plane = 0; plane < 4 && at == std::ssize(before); ++plane)
-                    for (uint32_t offset = 0x8000; offset < kSpriteSaveArea; ++offset) {
-                        const auto i = static_cast<std::ptrdiff_t>(plane * 0x8000 + (offset - 0x8000));
+                for (std::ptrdiff_t plane = 0; plane < 4 && at == std::ssize(before); ++plane)
+                    for (std::ptrdiff_t offset = 0x8000; offset < kSpriteSaveArea; ++offset) {
+                        const std::ptrdiff_t i = plane * 0x8000 + (offset - 0x8000);
                         if (before[static_cast<size_t>(i)] != after[static_cast<size_t>(i)]) {
                             at = i;
                             break;
