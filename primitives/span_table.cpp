@@ -58,43 +58,7 @@ SpanRow SpanTable::row(uint16_t i) const {
 void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
     int x1 = xa, y1 = ya, x2 = xb, y2 = yb;
     const int ax = Abs(x2 - x1), ay = Abs(y2 - y1);
-    if (ax > ay) {
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int step = y1 > y2 ? -1 : 1;
-        const int incE = 2 * ay, incNE = 2 * ay - 2 * ax;
-        int decision = 2 * ay - ax;
-        for (int x = x1, y = y1;; ++x) {
-            record(static_cast<int16_t>(x), static_cast<int16_t>(y));
-            if (x >= x2) break;
-            if (decision > 0) {
-                y += step;
-                decision += incNE;
-            } else {
-                decision += incE;
-            }
-        }
-    } else if (ax < ay) {
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int step = x1 > x2 ? -1 : 1;
-        const int incE = 2 * ax, incNE = 2 * ax - 2 * ay;
-        int decision = 2 * ax - ay;
-        for (int x = x1, y = y1;; ++y) {
-            record(static_cast<int16_t>(x), static_cast<int16_t>(y));
-            if (y >= y2) break;
-            if (decision > 0) {
-                x += step;
-                decision += incNE;
-            } else {
-                decision += incE;
-            }
-        }
-    } else {
+    if (ax == ay) {
         // A diagonal, or a single point.
         const int step = x2 - x1 == y2 - y1 ? 1 : -1;
         if (y2 < y1) {
@@ -102,6 +66,28 @@ void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
             std::swap(y1, y2);
         }
         for (int x = x1, y = y1; y <= y2; x += step, ++y) record(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        return;
+    }
+    const bool alongX = ax > ay;
+    if (alongX ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int a1 = alongX ? x1 : y1, a2 = alongX ? x2 : y2, b1 = alongX ? y1 : x1, b2 = alongX ? y2 : x2;
+    const int da = alongX ? ax : ay, db = alongX ? ay : ax;
+    const int step = b1 > b2 ? -1 : 1;
+    const int incE = 2 * db, incNE = 2 * db - 2 * da;
+    int decision = 2 * db - da;
+    for (int a = a1, b = b1;; ++a) {
+        if (alongX) record(static_cast<int16_t>(a), static_cast<int16_t>(b));
+        else record(static_cast<int16_t>(b), static_cast<int16_t>(a));
+        if (a >= a2) break;
+        if (decision > 0) {
+            b += step;
+            decision += incNE;
+        } else {
+            decision += incE;
+        }
     }
 }
 
