@@ -219,9 +219,9 @@ uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, c
     if (readBase == writeBase) {
         // Read, then write, each entry's cell in turn. An entry on the byte
         // just written (a line's pixels in one byte) loads what the store
-        // before it wrote: the core forwards it, and on this machine that is
-        // faster than keeping the byte in a register and choosing between it
-        // and a load without a branch.
+        // before it wrote: the core forwards it, and on the AMD cores measured
+        // that is faster than keeping the byte in a register and choosing
+        // between it and a load without a branch.
         uint32_t* const cells = vram + readBase;
         const uint32_t mask = bitMask & planes;
         for (uint16_t i = 0; i < count; ++i) {
