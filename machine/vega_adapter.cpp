@@ -224,10 +224,18 @@ uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, c
         // between it and a load without a branch.
         uint32_t* const cells = vram + readBase;
         const uint32_t mask = bitMask & planes;
-        for (uint16_t i = 0; i < count; ++i) {
-            uint32_t& cell = cells[bytes[i].offset];
+        const auto modify = [&](const WindowByte& entry) {
+            uint32_t& cell = cells[entry.offset];
             latches = cell;
-            cell = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & mask) | (latches & ~mask);
+            cell = (Combine<kFunction>(latches, entry.data * 0x01010101u) & mask) | (latches & ~mask);
+        };
+        // Two entries a step, in order: half the loop's own instructions.
+        const WindowByte* entry = bytes;
+        const WindowByte* const end = bytes + count;
+        if (count & 1) modify(*entry++);
+        for (; entry != end; entry += 2) {
+            modify(entry[0]);
+            modify(entry[1]);
         }
         return latches;
     }
