@@ -48,19 +48,23 @@ void Span(Driver& d, int x1, int x2, int row) {
 }
 
 // One column from row1 down to row2 (row1 <= row2, both on the screen).
+// The step from row 511 to row 512 wraps the offset into bank 1.
 void Column(Driver& d, int x, int row1, int row2) {
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
     platform::WindowByte batch[kBatchSize];
-    uint16_t queued = 0;
-    for (int rows = row2 - row1 + 1;;) {
-        batch[queued] = {offset, mask};
-        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
-        if (--rows == 0) break;
-        if (StepEntersBank1(offset)) queued = Flush(d, batch, queued);
-        offset = NextRow(d, offset);
+    platform::WindowByte* slot = batch;
+    for (int row = row1;; ++row) {
+        *slot = {offset, mask};
+        if (++slot == batch + kBatchSize) slot = FlushAll(d, batch, slot);
+        if (row == row2) break;
+        offset = static_cast<uint16_t>(offset + kBytesPerRow);
+        if (row == kFirstBank1Row - 1) [[unlikely]] {
+            slot = FlushAll(d, batch, slot);
+            SelectBank1(d);
+        }
     }
-    Flush(d, batch, queued);
+    FlushAll(d, batch, slot);
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
