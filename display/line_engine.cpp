@@ -32,6 +32,12 @@ inline uint16_t Flush(Driver& d, const platform::WindowByte* batch, uint16_t que
     return 0;
 }
 
+// The same for a batch filled up to `end`; the next free entry, the first.
+inline platform::WindowByte* FlushAll(Driver& d, platform::WindowByte* batch, platform::WindowByte* end) {
+    if (end != batch) d.io.modifyWindowBytes(batch, static_cast<uint16_t>(end - batch));
+    return batch;
+}
+
 // True when the step one row down from `offset` carries into bank 1.
 inline bool StepEntersBank1(uint16_t offset) { return static_cast<uint16_t>(offset + kBytesPerRow) < offset; }
 
@@ -42,19 +48,23 @@ void Span(Driver& d, int x1, int x2, int row) {
 }
 
 // One column from row1 down to row2 (row1 <= row2, both on the screen).
+// The step from row 511 to row 512 wraps the offset into bank 1.
 void Column(Driver& d, int x, int row1, int row2) {
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
     platform::WindowByte batch[kBatchSize];
-    uint16_t queued = 0;
-    for (int rows = row2 - row1 + 1;;) {
-        batch[queued] = {offset, mask};
-        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
-        if (--rows == 0) break;
-        if (StepEntersBank1(offset)) queued = Flush(d, batch, queued);
-        offset = NextRow(d, offset);
+    platform::WindowByte* slot = batch;
+    for (int row = row1;; ++row) {
+        *slot = {offset, mask};
+        if (++slot == batch + kBatchSize) slot = FlushAll(d, batch, slot);
+        if (row == row2) break;
+        offset = static_cast<uint16_t>(offset + kBytesPerRow);
+        if (row == kFirstBank1Row - 1) [[unlikely]] {
+            slot = FlushAll(d, batch, slot);
+            SelectBank1(d);
+        }
     }
-    Flush(d, batch, queued);
+    FlushAll(d, batch, slot);
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
@@ -86,75 +96,65 @@ void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
     Flush(d, batch, queued);
 }
 
-// The pixel to the right of `mask`'s in the same row: the mask moves one bit
-// down, and into the next byte after bit 0.
-inline void StepRight(uint8_t& mask, uint16_t& offset) {
-    const uint8_t carry = mask & 1;
-    mask = carry ? 0x80 : static_cast<uint8_t>(mask >> 1);
-    offset = static_cast<uint16_t>(offset + carry);
-}
-
-inline void StepLeft(uint8_t& mask, uint16_t& offset) {
-    const uint8_t carry = mask >> 7;
-    mask = carry ? 0x01 : static_cast<uint8_t>(mask << 1);
-    offset = static_cast<uint16_t>(offset - carry);
-}
-
 enum class Major { X, Rows };
 
-// The Bresenham walk below for a line with both ends on the screen: the byte
-// offset and the pixel's mask step with the pixel instead of being looked
-// up, and the bank is checked only where the row changes. A row step of 128
-// bytes wraps the 16-bit offset from row 511 to row 512 and back.
-template <Major kMajor, bool kDashed>
+// The Bresenham walk below for a line with both ends on the screen. Each
+// step is written without a branch on the error term (its pattern is hard to
+// predict for most slopes): the step of the minor coordinate is masked by
+// all ones or zero. The offset of the row's first byte steps with the row,
+// so the pixel's byte and mask come from X with two shifts; a row step of
+// 128 bytes wraps the 16-bit offset from row 511 to row 512 and back. The
+// rows of a walk are monotonic, so it meets the other bank at most once, at
+// one row known in advance. kStraight is a line along one axis (a dashed
+// one: solid ones are spans and columns), whose minor coordinate never steps.
+template <Major kMajor, bool kDashed, bool kStraight>
 void WalkOnScreen(Driver& d, int a, int b, int a2, int e, int straight, int diagonal, int minorStep) {
     constexpr bool kAlongX = kMajor == Major::X;
+    constexpr int kNoRow = -1;
     int row = kAlongX ? b : a;
-    const int x = kAlongX ? a : b;
+    int x = kAlongX ? a : b;
     SelectRowBank(d, row);
-    uint8_t bank = BankOfRow(row);
-    uint16_t offset = PixelOffset(x, row);
-    uint8_t bit = PixelMaskTable[x & 7];
-    const uint16_t minorBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);
-    uint8_t phase = 0;
+    const bool down = !kAlongX || minorStep > 0;
+    int otherBankRow = kNoRow;
+    if (down && BankOfRow(row) == 0) otherBankRow = kFirstBank1Row;
+    else if (!down && BankOfRow(row) == 1) otherBankRow = kFirstBank1Row - 1;
+    uint16_t rowOffset = PixelOffset(0, row);
+    const uint16_t rowBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);  // a minor step along X
+    const int last = a2 - a;
     platform::WindowByte batch[kBatchSize];
-    uint16_t queued = 0;
-    const auto rowChanged = [&] {
-        if (BankOfRow(row) == bank) return;
-        queued = Flush(d, batch, queued);
-        bank = BankOfRow(row);
-        SelectRowBank(d, row);
-    };
-    for (;;) {
-        uint8_t mask = bit;
-        if constexpr (kDashed) {
-            mask = static_cast<uint8_t>(mask & DashPattern[phase]);
-            phase = static_cast<uint8_t>((phase + 1) & 3);
-        }
-        batch[queued] = {offset, mask};
-        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
-        if (a >= a2) break;
-        ++a;
-        const bool minor = e > 0;
-        e += minor ? diagonal : straight;
+    platform::WindowByte* slot = batch;
+    for (int i = 0;; ++i) {
+        uint8_t mask = static_cast<uint8_t>(0x80u >> (x & 7));
+        if constexpr (kDashed) mask = static_cast<uint8_t>(mask & DashPattern[i & 3]);
+        *slot = {static_cast<uint16_t>(rowOffset + (x >> 3)), mask};
+        if (++slot == batch + kBatchSize) slot = FlushAll(d, batch, slot);
+        if (i == last) break;
         if constexpr (kAlongX) {
-            StepRight(bit, offset);
-            if (minor) {
-                row += minorStep;
-                offset = static_cast<uint16_t>(offset + minorBytes);
-                rowChanged();
-            }
+            ++x;
         } else {
             ++row;
-            offset = static_cast<uint16_t>(offset + kBytesPerRow);
-            rowChanged();
-            if (minor) {
-                if (minorStep > 0) StepRight(bit, offset);
-                else StepLeft(bit, offset);
+            rowOffset = static_cast<uint16_t>(rowOffset + kBytesPerRow);
+        }
+        if constexpr (!kStraight) {
+            // Both sums are ready before the compare, so the error term's
+            // chain is a compare and a select.
+            const bool turns = e > 0;
+            const int minor = -static_cast<int>(turns);  // all ones where the minor coordinate steps
+            e = turns ? e + diagonal : e + straight;
+            if constexpr (kAlongX) {
+                row += minorStep & minor;
+                rowOffset = static_cast<uint16_t>(rowOffset + (rowBytes & minor));
+            } else {
+                x += minorStep & minor;
             }
         }
+        if (row == otherBankRow) [[unlikely]] {
+            slot = FlushAll(d, batch, slot);
+            SelectRowBank(d, row);
+            otherBankRow = kNoRow;
+        }
     }
-    Flush(d, batch, queued);
+    FlushAll(d, batch, slot);
 }
 
 // Bresenham along the major axis, in increasing order of it: left to right
@@ -183,7 +183,8 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
     VEGADRV_ASSERT(kClipped || (OnScreen(x1, row1) && OnScreen(x2, row2)));
     d.state.currentBank = kUnknownBank;
     if constexpr (!kClipped) {
-        WalkOnScreen<kMajor, kDashed>(d, a1, b1, a2, e, straight, diagonal, minorStep);
+        if (kDashed && db == 0) WalkOnScreen<kMajor, kDashed, true>(d, a1, b1, a2, e, straight, diagonal, minorStep);
+        else WalkOnScreen<kMajor, kDashed, false>(d, a1, b1, a2, e, straight, diagonal, minorStep);
         return;
     }
     uint8_t bank = kUnknownBank;

@@ -217,24 +217,26 @@ uint32_t ModifyEachByte(uint32_t* vram, uint32_t readBase, uint32_t writeBase, c
                         uint16_t count, uint32_t bitMask, uint32_t planes) {
     uint32_t latches = 0;
     if (readBase == writeBase) {
-        // Entries on one byte follow each other (a line's pixels in one
-        // byte): the cell stays in a register until the walk leaves it.
+        // Read, then write, each entry's cell in turn. An entry on the byte
+        // just written (a line's pixels in one byte) loads what the store
+        // before it wrote: the core forwards it, and on the AMD cores measured
+        // that is faster than keeping the byte in a register and choosing
+        // between it and a load without a branch.
         uint32_t* const cells = vram + readBase;
         const uint32_t mask = bitMask & planes;
-        uint16_t at = bytes[0].offset;
-        uint32_t cell = cells[at];
-        for (uint16_t i = 0; i < count; ++i) {
-            // No branch on it: whether the entry leaves the byte is hard to
-            // predict, and a missed guess would stall the loads that run
-            // ahead. The load is used only when the entry is on another byte.
-            const uint16_t next = bytes[i].offset;
-            const uint32_t stored = cells[next];
-            cells[at] = cell;
-            latches = next == at ? cell : stored;
-            at = next;
-            cell = (Combine<kFunction>(latches, bytes[i].data * 0x01010101u) & mask) | (latches & ~mask);
+        const auto modify = [&](const WindowByte& entry) {
+            uint32_t& cell = cells[entry.offset];
+            latches = cell;
+            cell = (Combine<kFunction>(latches, entry.data * 0x01010101u) & mask) | (latches & ~mask);
+        };
+        // Two entries a step, in order: half the loop's own instructions.
+        const WindowByte* entry = bytes;
+        const WindowByte* const end = bytes + count;
+        if (count & 1) modify(*entry++);
+        for (; entry != end; entry += 2) {
+            modify(entry[0]);
+            modify(entry[1]);
         }
-        cells[at] = cell;
         return latches;
     }
     for (uint16_t i = 0; i < count; ++i) {
