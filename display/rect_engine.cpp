@@ -46,6 +46,42 @@ void DrawWholeRows(Driver& d, const ScreenRect& r) {
     }
 }
 
+// Rows of at most this many bytes go over the seam as batches of their bytes:
+// for a handful of bytes a row, a call per row (and the edge bytes one at a
+// time) costs more than the accesses themselves.
+constexpr int kMaxBatchedRowBytes = 8;
+constexpr uint16_t kRowBatchSize = 32;
+
+// The rows of a narrow rectangle, their bytes queued in the order the row
+// walk makes them and handed over whenever the queue cannot take another row,
+// and before the walk switches bank.
+template <bool kComplement>
+void DrawBatchedRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uint16_t offset) {
+    const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
+    const uint8_t firstData = data(span.firstMask), fullData = data(0xFF), lastData = data(span.lastMask);
+    const int rowBytes = (span.firstMask != 0 ? 1 : 0) + span.fullBytes + 1;
+    platform::WindowByte batch[kRowBatchSize];
+    platform::WindowByte* const roomEnd = batch + kRowBatchSize - rowBytes;
+    platform::WindowByte* slot = batch;
+    for (int row = r.top;; ++row) {
+        if (slot > roomEnd) {
+            d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
+            slot = batch;
+        }
+        uint16_t at = offset;
+        if (span.firstMask != 0) *slot++ = {at++, firstData};
+        for (int k = 0; k < span.fullBytes; ++k) *slot++ = {at++, fullData};
+        *slot++ = {at, lastData};
+        if (row == r.bottom) break;
+        if (static_cast<uint16_t>(offset + kBytesPerRow) < offset) {
+            d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
+            slot = batch;
+        }
+        offset = NextRow(d, offset);
+    }
+    d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
+}
+
 // Every row of the rectangle, each byte read, then written with its mask, or
 // with the mask's complement when kComplement (erasing with AND).
 template <bool kComplement>
@@ -56,6 +92,10 @@ void DrawRows(Driver& d, const ScreenRect& r) {
     }
     const SpanLayout span = MakeSpanLayout(r.left, r.right);
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+    if ((span.firstMask != 0 ? 1 : 0) + span.fullBytes + 1 <= kMaxBatchedRowBytes) {
+        DrawBatchedRows<kComplement>(d, r, span, offset);
+        return;
+    }
     for (int row = r.top;; ++row) {
         WriteSpan<kComplement>(d, offset, span);
         if (row == r.bottom) break;
