@@ -49,6 +49,8 @@ void DrawWholeRows(Driver& d, const ScreenRect& r) {
 // Rows of at most this many bytes go over the seam as batches of their bytes:
 // for a handful of bytes a row, a call per row (and the edge bytes one at a
 // time) costs more than the accesses themselves.
+// The batch is small because the 16-bit image's stack is 1 KB: a rectangle
+// under the deepest callers must stay within what the line walks already use.
 constexpr int kMaxBatchedRowBytes = 8;
 constexpr uint16_t kRowBatchSize = 32;
 

@@ -160,6 +160,8 @@ TEST_P(RectBankStep, EveryRowOnceAcross511And512) {
 INSTANTIATE_TEST_SUITE_P(Cases, RectBankStep,
                          ::testing::Values(BankCase{"Erase", "EraseRect", 3, 60}, BankCase{"Invert", "InvertRect", 3, 60},
                                            BankCase{"Fill", "FillRect", 3, 60},
+                                           BankCase{"EraseWide", "EraseRect", 3, 100},
+                                           BankCase{"FillWide", "FillRect", 3, 100},
                                            BankCase{"EraseColumn", "EraseRect", 17, 17},
                                            BankCase{"InvertColumn", "InvertRect", 17, 17},
                                            BankCase{"FillColumn", "FillRect", 17, 17}),
