@@ -205,20 +205,23 @@ TEST_F(TraceTest, SlopedRoundEndsFollowTheScan) {
     expectAt(30, 23);
 }
 
+// Calls that draw nothing in any style and still end at the second end
+// point: traces wholly below the last row the screen shows (the window runs
+// to row 767, but with the view origin at row 500 only world rows 0 to 267
+// are shown), and calls whose arithmetic would pass 16 bits.
 struct RejectCase {
     const char* name;
     int x1, y1, x2, y2, width;
+    int originRow = 0;
 };
 
 void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
-// Wholly below the last row the screen shows: the window runs to row 767,
-// but with the view origin at row 500 only world rows 0 to 267 are shown.
-class BelowTheLastFillableRow : public TraceTest, public ::testing::WithParamInterface<RejectCase> {};
+class RejectedTrace : public TraceTest, public ::testing::WithParamInterface<RejectCase> {};
 
-TEST_P(BelowTheLastFillableRow, DrawsNothingInAnyStyle) {
+TEST_P(RejectedTrace, DrawsNothingInAnyStyle) {
     const RejectCase& c = GetParam();
-    origin(0, 500);
+    origin(0, c.originRow);
     for (int style : {0, 1, 2}) {
         adapter().resetCounters();
         trace(c.x1, c.y1, c.x2, c.y2, c.width, style);
@@ -227,32 +230,16 @@ TEST_P(BelowTheLastFillableRow, DrawsNothingInAnyStyle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Traces, BelowTheLastFillableRow,
-                         ::testing::Values(RejectCase{"Sloped", 10, 280, 50, 300, 9},
-                                           RejectCase{"Diagonal", 10, 280, 50, 320, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Calls whose arithmetic would pass 16 bits draw nothing and still end at the
-// second end point.
-class PastSixteenBits : public TraceTest, public ::testing::WithParamInterface<RejectCase> {};
-
-TEST_P(PastSixteenBits, DrawNothing) {
-    const RejectCase& c = GetParam();
-    for (int style : {0, 1, 2}) {
-        adapter().resetCounters();
-        trace(c.x1, c.y1, c.x2, c.y2, c.width, style);
-        EXPECT_EQ(bus().windowWrites, 0u) << "style " << style;
-        expectAt(c.x2, c.y2);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Traces, PastSixteenBits,
-                         ::testing::Values(RejectCase{"NegativeWidth", 10, 10, 50, 30, -5},
-                                           RejectCase{"SlopedLongerThan16384", 0, 0, 16000, 5000, 5},
-                                           RejectCase{"DiagonalDifferencePast16Bits", -16400, -16400, 16400, 16400, 5},
-                                           RejectCase{"CornerPast16Bits", 0, 32760, 100, 32760, 21},
-                                           RejectCase{"SlopedCornerPast16Bits", 0, -32766, 100, -32760, 21}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Traces, RejectedTrace,
+    ::testing::Values(RejectCase{"SlopedBelowTheLastFillableRow", 10, 280, 50, 300, 9, 500},
+                      RejectCase{"DiagonalBelowTheLastFillableRow", 10, 280, 50, 320, 9, 500},
+                      RejectCase{"NegativeWidth", 10, 10, 50, 30, -5},
+                      RejectCase{"SlopedLongerThan16384", 0, 0, 16000, 5000, 5},
+                      RejectCase{"DiagonalDifferencePast16Bits", -16400, -16400, 16400, 16400, 5},
+                      RejectCase{"CornerPast16Bits", 0, 32760, 100, 32760, 21},
+                      RejectCase{"SlopedCornerPast16Bits", 0, -32766, 100, -32760, 21}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TraceTest, AxisAlignedTracesTakeAnyExtent) {
     trace(-30000, 100, 30000, 100, 5, 1);
