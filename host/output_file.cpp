@@ -44,7 +44,9 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
     }
     const fs::path target(target_);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name(1, '.');  // appended, for the same reason as in Quoted
+    name.append(target.filename().string()).append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) throw HostError(CannotWrite(path, errno));
     temp_ = pattern;

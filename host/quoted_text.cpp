@@ -52,8 +52,12 @@ std::string Escape(std::string_view s, size_t maxCharacters, bool& cut) {
 
 std::string Quoted(std::string_view text) {
     bool cut = false;
-    std::string out = "'" + Escape(text, kQuotedCharacters, cut);
-    return out + (cut ? "...'" : "'");
+    // Appends, not "'" + ...: GCC 12 at -O3 mistakes the latter for an
+    // overlapping copy (-Werror=restrict).
+    std::string out(1, '\'');
+    out.append(Escape(text, kQuotedCharacters, cut));
+    out.append(cut ? "...'" : "'");
+    return out;
 }
 
 std::string Escaped(std::string_view text) {

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         // The same seed again, checking after every call, finds the call itself.
         if (std::optional<Fault> exact = RunSeed(seed, o, f->call + 1, 1)) f = exact;
         std::string words;
-        for (uint16_t w : f->what.words) words += " " + std::to_string(static_cast<int16_t>(w));
+        for (uint16_t w : f->what.words) words.append(" ").append(std::to_string(static_cast<int16_t>(w)));
         std::printf("seed %lu, call %lu: %s%s %s\n", seed, f->call + 1, f->what.name.c_str(), words.c_str(),
                     f->rule.c_str());
         return 1;
