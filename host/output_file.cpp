@@ -44,7 +44,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
     }
     const fs::path target(target_);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string name(1, '.');  // appended, for the same reason as in Quoted
+    // Appended, not "." + ...: GCC 12 at -O3 takes that for an overlapping copy.
+    std::string name(1, '.');
     name.append(target.filename().string()).append(".XXXXXX");
     std::string pattern = (folder / name).string();
     const int fd = mkstemp(pattern.data());
