@@ -61,6 +61,7 @@ const LineCase kLines[] = {
     {"clipped/long", -2000, -1000, 3000, 2000, false},
     {"dashed_x/short", 100, 300, 115, 305, true},    {"dashed_x/long", 0, 100, 1023, 700, true},
     {"dashed_y/short", 100, 300, 105, 315, true},    {"dashed_y/long", 100, 0, 600, 767, true},
+    {"dashed_horizontal/long", 0, 300, 1023, 300, true}, {"dashed_vertical/long", 100, 0, 100, 767, true},
 };
 
 void BM_Line(benchmark::State& state, LineCase c) {
