@@ -120,13 +120,7 @@ TEST_P(ArrowSprite, DrawsWhiteOverBlackAndErasingPutsEveryPlaneBack) {
             }
         }
     }
-    EXPECT_EQ(bus().windowReads, bytes);
-    EXPECT_EQ(bus().windowWrites, bytes);
-    EXPECT_EQ(bankWrites(), c.eraseBanks);
-    EXPECT_EQ(bus().checkerFaults, 0u);
-    EXPECT_EQ(d().state.currentBank, 2);
-    EXPECT_EQ(adapter().graphics(reg::kGraphicsMode), reg::kWriteMode0);
-    EXPECT_EQ(adapter().graphics(reg::kFunctionSelect), reg::kFunctionOr);
+    expectLatchCopy("erase", bytes, c.eraseBanks);
 }
 
 // The draw selects the tip's bank (AddressPixel), then once per pass, plus

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/adapter_registers.hpp"
 #include "driver_fixture.hpp"
 
 namespace vegadrv::testing {
@@ -70,6 +71,21 @@ protected:
 
     const machine::BusCounters& bus() { return adapter().counters; }
     uint64_t bankWrites() { return bus().bankWrites; }
+
+    // What a latch copy of `bytes` bytes (`what`, in a failure) leaves: each
+    // byte read once and written once with no checker fault, `banks` bank
+    // register writes, the bank unknown, and the default write mode and
+    // function back.
+    void expectLatchCopy(const char* what, uint64_t bytes, uint64_t banks) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(bus().windowReads, bytes);
+        EXPECT_EQ(bus().windowWrites, bytes);
+        EXPECT_EQ(bankWrites(), banks);
+        EXPECT_EQ(bus().checkerFaults, 0u);
+        EXPECT_EQ(d().state.currentBank, 2);
+        EXPECT_EQ(adapter().graphics(reg::kGraphicsMode), reg::kWriteMode0);
+        EXPECT_EQ(adapter().graphics(reg::kFunctionSelect), reg::kFunctionOr);
+    }
 
     static uint16_t W(int v) { return static_cast<uint16_t>(v); }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "display/adapter_registers.hpp"
 #include "display/off_screen_areas.hpp"
 #include "drawing_fixture.hpp"
 
@@ -65,13 +64,7 @@ TEST_P(RegionSaves, AndRestoresEveryPixelOfItsBytesAtOneReadAndWriteEach) {
                            static_cast<uint16_t>((c.top % 512) * 128 + c.firstColumn / 8),
                            static_cast<uint16_t>(c.bytesPerRow)}));
     EXPECT_EQ(lit(), Pixels{});
-    EXPECT_EQ(bus().windowReads, bytes);
-    EXPECT_EQ(bus().windowWrites, bytes);
-    EXPECT_EQ(bankWrites(), c.saveBanks);
-    EXPECT_EQ(bus().checkerFaults, 0u);
-    EXPECT_EQ(d().state.currentBank, 2);
-    EXPECT_EQ(adapter().graphics(reg::kGraphicsMode), reg::kWriteMode0);
-    EXPECT_EQ(adapter().graphics(reg::kFunctionSelect), reg::kFunctionOr);
+    expectLatchCopy("save", bytes, c.saveBanks);
 
     drawOver();  // leaves the colour and XOR/OR modes that the restore must ignore
     call("SetXorMode");
@@ -86,13 +79,7 @@ TEST_P(RegionSaves, AndRestoresEveryPixelOfItsBytesAtOneReadAndWriteEach) {
             expected[static_cast<size_t>(row * 1024 + x)] = blank[static_cast<size_t>(row * 1024 + x)];
     EXPECT_EQ(Changed(expected, screen()), Pixels{});
     EXPECT_EQ(d().state.regionSaved, 0x00);
-    EXPECT_EQ(bus().windowReads, bytes);
-    EXPECT_EQ(bus().windowWrites, bytes);
-    EXPECT_EQ(bankWrites(), c.restoreBanks);
-    EXPECT_EQ(bus().checkerFaults, 0u);
-    EXPECT_EQ(d().state.currentBank, 2);
-    EXPECT_EQ(adapter().graphics(reg::kGraphicsMode), reg::kWriteMode0);
-    EXPECT_EQ(adapter().graphics(reg::kFunctionSelect), reg::kFunctionOr);
+    expectLatchCopy("restore", bytes, c.restoreBanks);
 
     // Once restored, nothing waits: a second restore touches nothing.
     const std::vector<uint8_t> restored = screen();
