@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "host/host_session.hpp"
+#include "host/session/host_session.hpp"
 #include "view/coordinates.hpp"
 #include "view/drawing_modes.hpp"
 

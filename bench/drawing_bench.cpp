@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "primitives/rects.hpp"
-#include "host/host_session.hpp"
+#include "host/session/host_session.hpp"
 #include "primitives/lines.hpp"
 #include "view/coordinates.hpp"
 #include "view/drawing_modes.hpp"

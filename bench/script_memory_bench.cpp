@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/script_parser.hpp"
+#include "host/script/script_parser.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "host/host_session.hpp"
+#include "host/session/host_session.hpp"
 #include "text/bitmap_text.hpp"
 #include "text/stroke_text.hpp"
 #include "view/coordinates.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_session.hpp"
-#include "host/x86_target.hpp"
+#include "host/session/host_session.hpp"
+#include "host/session/x86_target.hpp"
 
 namespace {
 

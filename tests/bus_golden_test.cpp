@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "host/host_session.hpp"
-#include "host/script_parser.hpp"
-#include "host/script_runner.hpp"
+#include "host/session/host_session.hpp"
+#include "host/script/script_parser.hpp"
+#include "host/script/script_runner.hpp"
 
 // The whole bus traffic of the example board and of a few figure scripts,
 // held as a hash of every operation in order, the adapter's counters and a

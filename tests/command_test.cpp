@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/command.hpp"
+#include "host/cli/command.hpp"
 #include "scratch_dir.hpp"
 
 namespace vegadrv::host {

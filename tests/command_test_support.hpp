@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command.hpp"
+#include "host/cli/command.hpp"
 #include "scratch_dir.hpp"
 
 namespace vegadrv::host {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/host_session.hpp"
+#include "host/session/host_session.hpp"
 #include "machine/bus_op_log.hpp"
 
 namespace vegadrv::testing {

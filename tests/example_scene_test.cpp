@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "host/host_session.hpp"
-#include "host/screen_files.hpp"
-#include "host/script_parser.hpp"
-#include "host/script_runner.hpp"
+#include "host/session/host_session.hpp"
+#include "host/outputs/screen_files.hpp"
+#include "host/script/script_parser.hpp"
+#include "host/script/script_runner.hpp"
 
 // The example scene, rendered and compared with its recorded screen hash.
 // After a deliberate change to the scene or to what the driver draws, look at

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host_error.hpp"
-#include "host/image_loader.hpp"
-#include "host/native_image.hpp"
+#include "host/session/host_error.hpp"
+#include "host/session/image_loader.hpp"
+#include "host/session/native_image.hpp"
 
 namespace vegadrv {
 namespace {

@@ -12,8 +12,8 @@
 #include "case_names.hpp"
 #include "entries/entry_table.hpp"
 #include "foundation/image_layout.hpp"
-#include "host/host_error.hpp"
-#include "host/host_session.hpp"
+#include "host/session/host_error.hpp"
+#include "host/session/host_session.hpp"
 
 namespace vegadrv {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "entries/entry_table.hpp"
-#include "host/host_session.hpp"
+#include "host/session/host_session.hpp"
 
 namespace vegadrv::testing {
 

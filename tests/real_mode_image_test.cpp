@@ -15,7 +15,7 @@
 
 #include "entries/entry_table.hpp"
 #include "foundation/image_layout.hpp"
-#include "host/mz_image.hpp"
+#include "host/session/mz_image.hpp"
 #include "text/banner_texts.hpp"
 
 namespace vegadrv {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "host/palette.hpp"
-#include "host/screen_files.hpp"
+#include "host/outputs/palette.hpp"
+#include "host/outputs/screen_files.hpp"
 #include "machine/vega_adapter.hpp"
 #include "scratch_dir.hpp"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "host/script_parser.hpp"
+#include "host/script/script_parser.hpp"
 
 namespace vegadrv::host {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "entries/entry_table.hpp"
-#include "host/call_data.hpp"
-#include "host/host_session.hpp"
-#include "host/script_parser.hpp"
-#include "host/script_runner.hpp"
+#include "host/session/call_data.hpp"
+#include "host/session/host_session.hpp"
+#include "host/script/script_parser.hpp"
+#include "host/script/script_runner.hpp"
 
 namespace vegadrv::host {
 namespace {

@@ -4,11 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "host/host_session.hpp"
-#include "host/script_parser.hpp"
-#include "host/script_runner.hpp"
-#include "host/state_json.hpp"
-#include "host/stats_json.hpp"
+#include "host/session/host_session.hpp"
+#include "host/script/script_parser.hpp"
+#include "host/script/script_runner.hpp"
+#include "host/outputs/state_json.hpp"
+#include "host/outputs/stats_json.hpp"
 
 namespace vegadrv::host {
 namespace {

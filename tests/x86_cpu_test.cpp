@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/command.hpp"
-#include "host/host_error.hpp"
-#include "host/host_session.hpp"
-#include "host/x86_target.hpp"
+#include "host/cli/command.hpp"
+#include "host/session/host_error.hpp"
+#include "host/session/host_session.hpp"
+#include "host/session/x86_target.hpp"
 #include "scratch_dir.hpp"
 
 namespace vegadrv {

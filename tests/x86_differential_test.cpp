@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
-#include "host/host_error.hpp"
-#include "host/screen_files.hpp"
-#include "host/script_parser.hpp"
-#include "host/script_runner.hpp"
-#include "host/x86_target.hpp"
+#include "host/session/host_error.hpp"
+#include "host/outputs/screen_files.hpp"
+#include "host/script/script_parser.hpp"
+#include "host/script/script_runner.hpp"
+#include "host/session/x86_target.hpp"
 #include "random_calls.hpp"
 
 namespace vegadrv::testing {

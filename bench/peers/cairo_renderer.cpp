@@ -1,6 +1,6 @@
 #include "cairo_renderer.hpp"
 
-#include "host/palette.hpp"
+#include "host/outputs/palette.hpp"
 
 namespace peers {
 

@@ -1,6 +1,6 @@
 #include "vegadrv_renderer.hpp"
 
-#include "host/host_session.hpp"
+#include "host/session/host_session.hpp"
 
 namespace peers {
 

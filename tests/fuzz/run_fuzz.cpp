@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "host/host_session.hpp"
-#include "host/script_parser.hpp"
-#include "host/script_runner.hpp"
+#include "host/session/host_session.hpp"
+#include "host/script/script_parser.hpp"
+#include "host/script/script_runner.hpp"
 
 namespace {
 

@@ -1,0 +1,358 @@
+#include "host/script/script_parser.hpp"
+
+#include <optional>
+
+#include "entries/entry_table.hpp"
+#include "host/script/entry_data_forms.hpp"
+#include "host/session/host_session.hpp"
+#include "host/script/quoted_text.hpp"
+#include "host/script/nearest_name.hpp"
+#include "host/script/script_lexer.hpp"
+#include "machine/vega_adapter.hpp"
+
+namespace vegadrv::host {
+
+namespace {
+
+// The line being parsed and its first error. Parsing goes on after an error
+// only as far as it must to return, and nothing is thrown: a file of
+// millions of bad lines costs no more than one of good ones.
+struct Line {
+    bool quiet = false;  // past the errors that are reported: no suggestions, which cost the most
+    std::string error;
+    bool fail(std::string message) {
+        if (error.empty()) error = std::move(message);
+        return false;
+    }
+    bool ok() const { return error.empty(); }
+};
+
+struct Range {
+    int64_t min, max;
+};
+constexpr Range kWordRange{-32768, 65535};
+constexpr Range kByteRange{-128, 255};
+constexpr Range kUnsignedWord{0, 65535};
+
+const std::vector<std::string_view>& EntryNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> v;
+        for (int k = 0; k < image::kEntryCount; ++k) v.push_back(EntryTable[k].name);
+        return v;
+    }();
+    return names;
+}
+
+template <class Names> std::string Suggestion(const Line& line, std::string_view name, const Names& names) {
+    if (line.quiet) return {};
+    const std::string_view nearest = NearestName(name, names);
+    return nearest.empty() ? std::string() : "; did you mean '" + std::string(nearest) + "'?";
+}
+
+std::string Ordinal(size_t i) { return "parameter " + std::to_string(i + 1); }
+
+int64_t Number(Line& line, const Token& t, Range range, const std::string& what) {
+    if (t.kind != Token::Kind::Bare) return line.fail(what + " must be a number");
+    const std::optional<int64_t> v = ParseNumber(t.text);
+    if (!v) return line.fail(what + ": " + Quoted(t.text) + " is not a number");
+    if (*v < range.min || *v > range.max)
+        return line.fail(what + ": " + Escaped(t.text.substr(0, kQuotedCharacters)) + " is out of range (" +
+                         std::to_string(range.min) + " to " + std::to_string(range.max) + ")");
+    return *v;
+}
+
+uint16_t WordBits(int64_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
+
+// Tokens grouped into written parameters: a run of pairs is one parameter.
+std::vector<std::vector<const Token*>> GroupArgs(const std::vector<Token>& tokens, size_t first) {
+    std::vector<std::vector<const Token*>> args;
+    for (size_t i = first; i < tokens.size(); ++i) {
+        const bool pair = tokens[i].kind == Token::Kind::Pair;
+        if (pair && !args.empty() && args.back().front()->kind == Token::Kind::Pair)
+            args.back().push_back(&tokens[i]);
+        else
+            args.push_back({&tokens[i]});
+    }
+    return args;
+}
+
+const char* FormText(FarForm form) {
+    switch (form) {
+        case FarForm::NulString:
+        case FarForm::PrefixedString: return "a string or bytes in brackets";
+        case FarForm::PointPairs: return "(X,Y) pairs or bytes in brackets";
+        default: return "bytes in brackets";
+    }
+}
+
+std::vector<uint8_t> FarData(Line& line, const std::vector<const Token*>& arg, FarForm form, const std::string& what) {
+    const Token& t = *arg.front();
+    if (t.kind == Token::Kind::Bytes) return t.bytes;
+    if (t.kind == Token::Kind::String && form == FarForm::NulString) {
+        std::vector<uint8_t> bytes = t.bytes;
+        bytes.push_back(0);
+        return bytes;
+    }
+    if (t.kind == Token::Kind::String && form == FarForm::PrefixedString) {
+        if (t.bytes.size() > 255) {
+            line.fail(what + ": a length-prefixed string holds at most 255 characters, this one has " +
+                      std::to_string(t.bytes.size()));
+            return {};
+        }
+        std::vector<uint8_t> bytes{static_cast<uint8_t>(t.bytes.size())};
+        bytes.insert(bytes.end(), t.bytes.begin(), t.bytes.end());
+        return bytes;
+    }
+    if (t.kind == Token::Kind::Pair && form == FarForm::PointPairs) {
+        std::vector<uint8_t> bytes;
+        for (const Token* p : arg) {
+            for (const std::string* w : {&p->pairX, &p->pairY}) {
+                const Token number{Token::Kind::Bare, *w, {}, {}, {}};
+                const uint16_t v = WordBits(Number(line, number, kWordRange, what));
+                bytes.push_back(static_cast<uint8_t>(v));
+                bytes.push_back(static_cast<uint8_t>(v >> 8));
+            }
+        }
+        return bytes;
+    }
+    line.fail(what + " must be " + FormText(form));
+    return {};
+}
+
+std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens) {
+    const std::string& name = tokens[0].text;
+    const int slot = SlotOf(name);
+    if (slot < 0) {
+        if (name == "LoadEntry") return line.fail("LoadEntry is called by the @load directive"), std::nullopt;
+        return line.fail("unknown entry " + Quoted(name) + Suggestion(line, name, EntryNames())), std::nullopt;
+    }
+    const EntrySpec& spec = EntryTable[slot];
+    size_t written = 0;
+    for (int i = 0; i < spec.paramCount; ++i)
+        if (spec.params[i] != ParamKind::Far || FarFormOf(name, i) != FarForm::Out) ++written;
+
+    const auto args = GroupArgs(tokens, 1);
+    // A point list of no pairs is written as its count alone.
+    const bool emptyPointList = written > 0 && args.size() == written - 1 &&
+                                FarFormOf(name, spec.paramCount - 1) == FarForm::PointPairs;
+    if (args.size() != written && !emptyPointList)
+        return line.fail(name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
+                         ", got " + std::to_string(args.size())),
+               std::nullopt;
+
+    CallStep call{slot, {}};
+    size_t next = 0;
+    size_t dataBytes = 0;
+    for (int i = 0; i < spec.paramCount; ++i) {
+        CallArg a;
+        const std::string what = Ordinal(next) + " of " + name;
+        if (spec.params[i] == ParamKind::Far) {
+            const FarForm form = FarFormOf(name, i);
+            if (form == FarForm::Out) {
+                a.kind = CallArg::Kind::Out;
+                call.args.push_back(std::move(a));
+                continue;
+            }
+            a.kind = CallArg::Kind::Data;
+            if (next < args.size()) a.data = FarData(line, args[next++], form, what);
+            dataBytes += a.data.size() + 1;
+        } else {
+            if (args[next].size() != 1) return line.fail(what + " must be a number"), std::nullopt;
+            const Range range = spec.params[i] == ParamKind::Byte ? kByteRange : kWordRange;
+            a.word = WordBits(Number(line, *args[next++].front(), range, what));
+            if (spec.params[i] == ParamKind::Byte) a.word &= 0xFF;
+        }
+        if (!line.ok()) return std::nullopt;
+        call.args.push_back(std::move(a));
+    }
+    if (dataBytes > kMaxCallData)
+        return line.fail(name + " hands over " + std::to_string(dataBytes) + " bytes; a call takes at most " +
+                         std::to_string(kMaxCallData)),
+               std::nullopt;
+    return call;
+}
+
+bool ExpectCount(Line& line, const std::vector<Token>& tokens, size_t count, const std::string& usage) {
+    return tokens.size() == count + 1 || line.fail("usage: " + usage);
+}
+
+int Coordinate(Line& line, const Token& t, int max, const std::string& what) {
+    return static_cast<int>(Number(line, t, Range{0, max}, what));
+}
+
+constexpr std::string_view kDirectives[] = {"@load",         "@dos-largest",  "@adapter",    "@set-pixels",
+                                            "@print-pixels", "@print-state",  "@print-stats", "@reset-stats",
+                                            "@trace",        "@print-memory", "@print-video"};
+
+// Up to four hexadecimal digits, as far pointers are printed (9BFF, 0000).
+std::optional<uint16_t> HexWord(std::string_view w) {
+    if (w.empty() || w.size() > 4) return std::nullopt;
+    uint16_t v = 0;
+    for (const char c : w) {
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        v = static_cast<uint16_t>(v << 4 | digit);
+    }
+    return v;
+}
+
+// "HIGH:LOW" with both halves in hexadecimal.
+std::optional<std::pair<uint16_t, uint16_t>> HexPair(const Token& t) {
+    if (t.kind != Token::Kind::Bare) return std::nullopt;
+    const size_t colon = t.text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto high = HexWord(std::string_view(t.text).substr(0, colon));
+    const auto low = HexWord(std::string_view(t.text).substr(colon + 1));
+    if (!high || !low) return std::nullopt;
+    return std::pair{*high, *low};
+}
+
+std::optional<StepAction> ParsePrintMemory(Line& line, const std::vector<Token>& tokens, bool video) {
+    const std::string usage = video ? "@print-video BANK:OFFSET COUNT" : "@print-memory SEGMENT:OFFSET COUNT";
+    if (!ExpectCount(line, tokens, 2, usage)) return std::nullopt;
+    const auto at = HexPair(tokens[1]);
+    if (!at) return line.fail("usage: " + usage + " (hexadecimal, as in " + (video ? "1:8000" : "9BFF:0000") + ")"), std::nullopt;
+    const uint32_t count = static_cast<uint32_t>(Number(line, tokens[2], Range{1, 0x10000}, "the byte count"));
+    if (!line.ok()) return std::nullopt;
+    if (video) {
+        if (at->first > 1) return line.fail("@print-video: the adapter has banks 0 and 1"), std::nullopt;
+        if (at->second + count > 0x10000) return line.fail("@print-video: the bytes run past the end of the bank"), std::nullopt;
+        return PrintVideoStep{static_cast<uint8_t>(at->first), at->second, count};
+    }
+    const FarPtr start{at->second, at->first};
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t linear = (start + static_cast<uint16_t>(i)).linear();
+        if (linear >= 0xA0000 && linear <= 0xAFFFF)
+            return line.fail("@print-memory: A000:0000-FFFF is the adapter's window; use @print-video"), std::nullopt;
+    }
+    return PrintMemoryStep{start, count};
+}
+
+std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& tokens) {
+    const std::string& name = tokens[0].text;
+    if (name == "@load") {
+        if (tokens.size() > 2) return line.fail("usage: @load [SIGNATURE]"), std::nullopt;
+        const uint16_t signature =
+            tokens.size() == 2 ? WordBits(Number(line, tokens[1], kWordRange, "the signature")) : uint16_t{0xA55B};
+        return LoadStep{signature};
+    }
+    if (name == "@dos-largest") {
+        if (!ExpectCount(line, tokens, 1, "@dos-largest PARAGRAPHS")) return std::nullopt;
+        return DosLargestStep{WordBits(Number(line, tokens[1], kUnsignedWord, "the paragraph count"))};
+    }
+    if (name == "@adapter") {
+        const bool one = tokens.size() == 2 && tokens[1].kind == Token::Kind::Bare;
+        if (one && tokens[1].text == "absent") return AdapterStep{false};
+        if (one && tokens[1].text == "present") return AdapterStep{true};
+        return line.fail("usage: @adapter absent|present"), std::nullopt;
+    }
+    if (name == "@trace") {
+        const bool one = tokens.size() == 2 && tokens[1].kind == Token::Kind::Bare;
+        if (one && tokens[1].text == "off") return TraceStep{false};
+        if (one && tokens[1].text == "on") return TraceStep{true};
+        return line.fail("usage: @trace off|on"), std::nullopt;
+    }
+    if (name == "@set-pixels" || name == "@print-pixels") {
+        const bool set = name == "@set-pixels";
+        if (!ExpectCount(line, tokens, set ? 5 : 4, name + " X0 Y0 X1 Y1" + (set ? " VALUE" : ""))) return std::nullopt;
+        constexpr int maxX = machine::VegaAdapter::kWidth - 1, maxY = machine::VegaAdapter::kHeight - 1;
+        const int x0 = Coordinate(line, tokens[1], maxX, "X0"), y0 = Coordinate(line, tokens[2], maxY, "Y0");
+        const int x1 = Coordinate(line, tokens[3], maxX, "X1"), y1 = Coordinate(line, tokens[4], maxY, "Y1");
+        if (!line.ok()) return std::nullopt;
+        if (x0 > x1 || y0 > y1)
+            return line.fail(name + ": X0 Y0 is the top-left corner, X1 Y1 the bottom-right"), std::nullopt;
+        if (!set) return PrintPixelsStep{x0, y0, x1, y1};
+        return SetPixelsStep{x0, y0, x1, y1, static_cast<uint8_t>(Number(line, tokens[5], Range{0, 15}, "the pixel value"))};
+    }
+    if (name == "@print-memory" || name == "@print-video") return ParsePrintMemory(line, tokens, name == "@print-video");
+    if (name == "@print-state" || name == "@print-stats" || name == "@reset-stats") {
+        if (!ExpectCount(line, tokens, 0, name)) return std::nullopt;
+        if (name == "@print-state") return PrintStateStep{};
+        if (name == "@print-stats") return PrintStatsStep{};
+        return ResetStatsStep{};
+    }
+    return line.fail("unknown directive " + Quoted(name) + Suggestion(line, name, kDirectives)), std::nullopt;
+}
+
+// Whole-file faults that would otherwise show as a puzzling error on every
+// line: text in UTF-16, or old Mac line ends (CR alone), which make the whole
+// file one line.
+std::string FileFault(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); save it as UTF-8";
+    const size_t cr = text.find('\r');
+    if (text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size())
+        return "the file ends its lines with CR alone; save it with LF or CR LF line ends";
+    return {};
+}
+
+}  // namespace
+
+std::string ParseResult::unreportedText() const {
+    const std::string file = errors.empty() ? std::string("script") : *errors.back().where.file;
+    return file + ": " + std::to_string(unreported) + " more line" + (unreported == 1 ? " has" : "s have") +
+           " errors";
+}
+
+std::vector<ParseError> CheckRun(const std::vector<Script>& scripts) {
+    std::optional<SourceLine> pending;
+    for (const Script& script : scripts)
+        for (const Step& s : script.steps) {
+            if (std::holds_alternative<DosLargestStep>(s.action)) pending = s.where;
+            if (std::holds_alternative<CallStep>(s.action) || std::holds_alternative<LoadStep>(s.action)) pending.reset();
+        }
+    if (!pending) return {};
+    return {ParseError{*pending, "@dos-largest has no call or @load after it, so it would have no effect"}};
+}
+
+ParseResult ParseScript(std::string_view text, const std::string& fileName) {
+    ParseResult result;
+    const auto file = std::make_shared<const std::string>(fileName);
+    int lineNumber = 0;
+    auto addError = [&](ParseError e) {
+        if (result.errors.size() < kMaxReportedErrors)
+            result.errors.push_back(std::move(e));
+        else
+            ++result.unreported;
+    };
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is
+    // not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t at = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    if (const std::string fault = FileFault(text); !fault.empty()) {
+        addError(ParseError{SourceLine{file, 1}, fault});
+        return result;
+    }
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const SourceLine where{file, lineNumber};
+        const LexResult lexed = LexLine(line);
+        if (!lexed.error.empty()) {
+            addError(ParseError{where, lexed.error});
+            continue;
+        }
+        if (lexed.tokens.empty()) continue;
+        const Token& first = lexed.tokens.front();
+        Line parsed;
+        parsed.quiet = result.errors.size() >= kMaxReportedErrors;
+        if (first.kind != Token::Kind::Bare) {
+            parsed.fail("a line begins with an entry name or a directive");
+        } else if (first.text[0] == '@') {
+            if (std::optional<StepAction> a = ParseDirective(parsed, lexed.tokens); a && parsed.ok())
+                result.script.steps.push_back(Step{where, std::move(*a)});
+        } else if (std::optional<CallStep> c = ParseCall(parsed, lexed.tokens); c && parsed.ok()) {
+            result.script.steps.push_back(Step{where, std::move(*c)});
+        }
+        if (!parsed.ok()) addError(ParseError{where, std::move(parsed.error)});
+    }
+    result.script.steps.shrinkToFit();
+    return result;
+}
+
+}  // namespace vegadrv::host

@@ -1,0 +1,234 @@
+#include "host/script/script_runner.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "entries/entry_table.hpp"
+#include "host/outputs/bus_trace.hpp"
+#include "host/outputs/call_comment.hpp"
+#include "host/session/call_data.hpp"
+#include "host/script/hex_text.hpp"
+#include "host/session/host_error.hpp"
+#include "host/outputs/json_writer.hpp"
+#include "host/outputs/state_json.hpp"
+#include "host/outputs/stats_json.hpp"
+
+namespace vegadrv::host {
+
+namespace {
+
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out) : session_(session), out_(out) {}
+
+ScriptRunner::~ScriptRunner() {
+    if (trace_ && session_.machine().adapter.trace == &*trace_) session_.machine().adapter.trace = nullptr;
+}
+
+void ScriptRunner::traceTo(std::ostream& trace) {
+    traceOut_ = &trace;
+    trace_.emplace(trace);
+    setTracing(tracing_);
+}
+
+void ScriptRunner::setTracing(bool on) {
+    tracing_ = on;
+    if (trace_) session_.machine().adapter.trace = on ? &*trace_ : nullptr;
+}
+
+// Each operation is written as it happens, so the comment lands right
+// before the call's own operations.
+void ScriptRunner::traceComment(const std::string& comment) {
+    if (!traceOut_ || !tracing_) return;
+    *traceOut_ << comment;
+}
+
+void ScriptRunner::run(const Script& script) {
+    for (const Step& s : script.steps) {
+        try {
+            step(s);
+        } catch (...) {
+            flush();
+            throw;
+        }
+        flush();
+    }
+}
+
+void ScriptRunner::flush() {
+    const std::string& console = session_.machine().console;
+    if (consolePrinted_ < console.size()) {
+        out_ << console.substr(consolePrinted_);
+        consolePrinted_ = console.size();
+    }
+    if (traceOut_ && !traceOut_->flush()) throw TraceWriteError();
+    if (!out_) throw OutputWriteError();
+}
+
+void ScriptRunner::step(const Step& s) {
+    machine::Machine& m = session_.machine();
+    std::visit(Overloaded{
+                   [&](const CallStep& c) { call(c, s.where); },
+                   [&](const LoadStep& l) { load(l.signature, s.where); },
+                   [&](const DosLargestStep& d) { dosLargest_ = PendingLargest{d.paragraphs, s.where}; },
+                   [&](const AdapterStep& a) { m.bios.adapterPresent = a.present; },
+                   [&](const SetPixelsStep& p) {
+                       for (int y = p.y0; y <= p.y1; ++y)
+                           for (int x = p.x0; x <= p.x1; ++x) m.adapter.setPixel(x, y, p.value);
+                   },
+                   [&](const PrintPixelsStep& p) { printPixels(p); },
+                   [&](const PrintStateStep&) { WriteStateJson(out_, session_.driverState()); },
+                   [&](const PrintStatsStep&) { WriteStatsJson(out_, m.adapter.counters, session_.instructions()); },
+                   [&](const ResetStatsStep&) { session_.resetStats(); },
+                   [&](const TraceStep& t) { setTracing(t.on); },
+                   [&](const PrintMemoryStep& p) { printMemory(p); },
+                   [&](const PrintVideoStep& p) { printVideo(p); },
+               },
+               s.action);
+}
+
+void ScriptRunner::applyDosLargest() {
+    if (!dosLargest_) return;
+    const PendingLargest pending = *dosLargest_;
+    dosLargest_.reset();
+    // What an earlier @dos-largest held back is free again, so that each one
+    // sets the largest block to its own size.
+    bool made = false;
+    try {
+        session_.machine().dos.releaseReserved();
+        made = session_.machine().dos.makeLargestFree(pending.paragraphs);
+    } catch (const machine::DosArenaDamaged& e) {
+        throw RunFailure(pending.where, std::string("@dos-largest: ") + e.what(), kExitRunFailed);
+    }
+    if (!made)
+        throw RunFailure(pending.where,
+                         "@dos-largest: no free DOS block reaches " + std::to_string(pending.paragraphs) +
+                             " paragraphs",
+                         kExitRunFailed);
+}
+
+void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
+    LoadResult r;
+    traceComment(LoadComment(++callsMade_, signature));
+    try {
+        r = session_.load(signature, [this] { applyDosLargest(); });
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
+    }
+    flush();  // the banner comes before the report
+    out_ << "LoadEntry -> " << Hex4(r.residentParagraphs) << " driverCode=" << r.driverCode
+         << " colors=" << r.colors << " entryTablePtr=" << FarText(r.entryTablePtr) << '\n';
+}
+
+void ScriptRunner::ensureLoaded(const SourceLine& where) {
+    if (session_.driverLoaded()) return;
+    traceComment(LoadComment(++callsMade_, kDefaultSignature));
+    try {
+        session_.load(kDefaultSignature);
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
+    }
+}
+
+FarPtr ScriptRunner::arena(size_t bytes) {
+    if (bytes > arenaBytes_) {
+        // The buffer is the latest allocation, so giving it back first lets
+        // the larger one take its place.
+        if (arenaBytes_ > 0) session_.release(arena_, static_cast<uint16_t>(arenaBytes_));
+        arenaBytes_ = 0;
+        const size_t size = bytes < 0x400 ? 0x400 : bytes;
+        arena_ = session_.allocate(static_cast<uint16_t>(size));
+        arenaBytes_ = size;
+    }
+    return arena_;
+}
+
+void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
+    ensureLoaded(where);
+    const EntrySpec& spec = session_.entry(c.slot);
+    PlacedCall placed;
+    try {
+        const size_t bytes = CallDataBytes(spec, c);
+        placed = PlaceCall(session_, spec, c, bytes > 0 ? arena(bytes) : FarPtr{0, 0});
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
+    }
+    applyDosLargest();
+
+    uint32_t result = 0;
+    traceComment(CallComment(++callsMade_, spec, c));
+    try {
+        result = session_.call(c.slot, placed.words);
+    } catch (const NotBuiltError&) {
+        throw RunFailure(where, std::string(spec.name) + " is not built in this driver yet", kExitNotBuilt);
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
+    }
+    const std::string report = CallReport(session_, spec, placed, result);
+    flush();  // what the driver printed comes before the report
+    if (!report.empty()) out_ << spec.name << " ->" << report << '\n';
+}
+
+void ScriptRunner::printPixels(const PrintPixelsStep& p) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const machine::VegaAdapter& adapter = session_.machine().adapter;
+    for (int y = p.y0; y <= p.y1; ++y) {
+        char label[12];
+        std::snprintf(label, sizeof label, "%3d: ", y);
+        std::string row(label);
+        for (int x = p.x0; x <= p.x1; ++x) row += kDigits[adapter.pixel(x, y) & 15];
+        out_ << row << '\n';
+    }
+}
+
+namespace {
+
+void PutHexBytes(std::string& line, const uint8_t* bytes, size_t n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < n; ++i) {
+        line += ' ';
+        line += kDigits[bytes[i] >> 4];
+        line += kDigits[bytes[i] & 15];
+    }
+}
+
+}  // namespace
+
+// Straight from the memory array: reading does not touch the adapter.
+void ScriptRunner::printMemory(const PrintMemoryStep& p) {
+    const machine::Memory& memory = session_.machine().memory;
+    for (uint32_t done = 0; done < p.count; done += 16) {
+        const FarPtr at = p.at + static_cast<uint16_t>(done);
+        uint8_t bytes[16];
+        const size_t n = p.count - done < 16 ? p.count - done : 16;
+        for (size_t i = 0; i < n; ++i) bytes[i] = memory.read((at + static_cast<uint16_t>(i)).linear());
+        std::string line = FarText(at) + ":";
+        PutHexBytes(line, bytes, n);
+        out_ << line << '\n';
+    }
+}
+
+// Every plane's bytes, bypassing the counters and the latches.
+void ScriptRunner::printVideo(const PrintVideoStep& p) {
+    const machine::VegaAdapter& adapter = session_.machine().adapter;
+    for (uint32_t done = 0; done < p.count; done += 16) {
+        const uint16_t offset = static_cast<uint16_t>(p.offset + done);
+        const size_t n = p.count - done < 16 ? p.count - done : 16;
+        for (int plane = 0; plane < 4; ++plane) {
+            uint8_t bytes[16];
+            for (size_t i = 0; i < n; ++i) bytes[i] = adapter.planeByte(plane, p.bank, static_cast<uint16_t>(offset + i));
+            char label[24];
+            std::snprintf(label, sizeof label, "%u:%04X plane %d:", p.bank, offset, plane);
+            std::string line = label;
+            PutHexBytes(line, bytes, n);
+            out_ << line << '\n';
+        }
+    }
+}
+
+}  // namespace vegadrv::host

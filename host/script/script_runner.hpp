@@ -1,0 +1,77 @@
+#pragma once
+// Runs parsed scripts on one host session: calls go through the loader and the
+// entry table as a host makes them, data is placed in host memory taken from
+// DOS, and results, out values, directives' reports and the driver's DOS text
+// are written to `out`.
+
+#include <stdint.h>
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "host/outputs/bus_trace.hpp"
+#include "host/session/host_session.hpp"
+#include "host/script/script.hpp"
+
+namespace vegadrv::host {
+
+// A step that could not run. `exitStatus` is what the command exits with.
+struct RunFailure : std::runtime_error {
+    RunFailure(const SourceLine& at, const std::string& message, int status)
+        : std::runtime_error(at.text() + ": error: " + message), where(at), exitStatus(status) {}
+    SourceLine where;
+    int exitStatus;
+};
+
+inline constexpr int kExitRunFailed = 1;
+inline constexpr int kExitNotBuilt = 3;
+inline constexpr uint16_t kDefaultSignature = 0xA55B;
+
+class ScriptRunner {
+public:
+    ScriptRunner(HostSession& session, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Every bus operation from now on goes to `trace`, one a line, each
+    // call's after a comment line that names it; `@trace off` pauses it.
+    void traceTo(std::ostream& trace);
+
+    // Throws RunFailure; what ran before stays done. Throws TraceWriteError
+    // or OutputWriteError as soon as the trace or `out` fails after a step.
+    void run(const Script& script);
+
+private:
+    void step(const Step& s);
+    void call(const CallStep& c, const SourceLine& where);
+    void load(uint16_t signature, const SourceLine& where);
+    void ensureLoaded(const SourceLine& where);
+    void applyDosLargest();
+    FarPtr arena(size_t bytes);
+    void printPixels(const PrintPixelsStep& p);
+    void printMemory(const PrintMemoryStep& p);
+    void printVideo(const PrintVideoStep& p);
+    void setTracing(bool on);
+    void traceComment(const std::string& comment);
+    void flush();
+
+    HostSession& session_;
+    std::ostream& out_;
+    std::ostream* traceOut_ = nullptr;
+    std::optional<BusTraceWriter> trace_;  // writes to traceOut_
+    bool tracing_ = true;   // @trace on or off
+    uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
+    size_t consolePrinted_ = 0;
+    FarPtr arena_{0, 0};
+    size_t arenaBytes_ = 0;
+    struct PendingLargest {
+        uint16_t paragraphs;
+        SourceLine where;
+    };
+    std::optional<PendingLargest> dosLargest_;
+};
+
+}  // namespace vegadrv::host
