@@ -4,6 +4,7 @@
 
 #include "entries/entry_table.hpp"
 #include "host/script/entry_data_forms.hpp"
+#include "host/script/entry_vocabulary.hpp"
 #include "host/session/host_session.hpp"
 #include "host/script/quoted_text.hpp"
 #include "host/script/nearest_name.hpp"
@@ -137,7 +138,8 @@ std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens) 
                                 FarFormOf(name, spec.paramCount - 1) == FarForm::PointPairs;
     if (args.size() != written && !emptyPointList)
         return line.fail(name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
-                         ", got " + std::to_string(args.size())),
+                         (written ? " (" + WrittenParamNames(slot) + ")" : std::string()) + ", got " +
+                         std::to_string(args.size())),
                std::nullopt;
 
     CallStep call{slot, {}};
@@ -182,7 +184,7 @@ int Coordinate(Line& line, const Token& t, int max, const std::string& what) {
 
 constexpr std::string_view kDirectives[] = {"@load",         "@dos-largest",  "@adapter",    "@set-pixels",
                                             "@print-pixels", "@print-state",  "@print-stats", "@reset-stats",
-                                            "@trace",        "@print-memory", "@print-video"};
+                                            "@trace",        "@print-memory", "@print-video", "@png"};
 
 // Up to four hexadecimal digits, as far pointers are printed (9BFF, 0000).
 std::optional<uint16_t> HexWord(std::string_view w) {
@@ -267,6 +269,19 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
         if (!set) return PrintPixelsStep{x0, y0, x1, y1};
         return SetPixelsStep{x0, y0, x1, y1, static_cast<uint8_t>(Number(line, tokens[5], Range{0, 15}, "the pixel value"))};
     }
+    if (name == "@png") {
+        const bool one = tokens.size() == 2 && (tokens[1].kind == Token::Kind::Bare || tokens[1].kind == Token::Kind::String);
+        if (!one) return line.fail("usage: @png FILE (a name, or a string \"...\" for one with spaces)"), std::nullopt;
+        const std::string path = tokens[1].kind == Token::Kind::Bare
+                                     ? tokens[1].text
+                                     : std::string(tokens[1].bytes.begin(), tokens[1].bytes.end());
+        if (path.empty() || path.find('\0') != std::string::npos) return line.fail("@png needs a file name"), std::nullopt;
+        if (path[0] == '-')
+            return line.fail("@png needs a file name, not " + Quoted(path) + " (write ./" + Escaped(path) +
+                             " for a file of that name)"),
+                   std::nullopt;
+        return PngStep{path};
+    }
     if (name == "@print-memory" || name == "@print-video") return ParsePrintMemory(line, tokens, name == "@print-video");
     if (name == "@print-state" || name == "@print-stats" || name == "@reset-stats") {
         if (!ExpectCount(line, tokens, 0, name)) return std::nullopt;
@@ -283,6 +298,11 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
 std::string FileFault(std::string_view text) {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
         return "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); save it as UTF-8";
+    // A NUL never belongs to a script; a picture or a program always holds some.
+    if (const size_t nul = text.substr(0, 8192).find('\0'); nul != std::string_view::npos) {
+        if (text.starts_with("\x89PNG")) return "the file is a PNG picture, not a script";
+        return "the file is not text (it holds a NUL byte at offset " + std::to_string(nul) + "); a script is UTF-8 text";
+    }
     const size_t cr = text.find('\r');
     if (text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size())
         return "the file ends its lines with CR alone; save it with LF or CR LF line ends";

@@ -10,6 +10,7 @@
 #include "host/script/hex_text.hpp"
 #include "host/session/host_error.hpp"
 #include "host/outputs/json_writer.hpp"
+#include "host/outputs/screen_files.hpp"
 #include "host/outputs/state_json.hpp"
 #include "host/outputs/stats_json.hpp"
 
@@ -27,7 +28,8 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out) : session_(session), out_(out) {}
 
 ScriptRunner::~ScriptRunner() {
-    if (trace_ && session_.machine().adapter.trace == &*trace_) session_.machine().adapter.trace = nullptr;
+    machine::BusTraceSink*& sink = session_.machine().adapter.trace;
+    if ((trace_ && sink == &*trace_) || (heat_ && sink == heat_)) sink = nullptr;
 }
 
 void ScriptRunner::traceTo(std::ostream& trace) {
@@ -36,16 +38,39 @@ void ScriptRunner::traceTo(std::ostream& trace) {
     setTracing(tracing_);
 }
 
+void ScriptRunner::countHeatIn(WindowHeat& heat) {
+    heat_ = &heat;
+    setTracing(tracing_);
+}
+
 void ScriptRunner::setTracing(bool on) {
     tracing_ = on;
-    if (trace_) session_.machine().adapter.trace = on ? &*trace_ : nullptr;
+    machine::BusTraceSink* const trace = trace_ && on ? &*trace_ : nullptr;
+    if (heat_) heat_->next = trace;
+    if (trace_ || heat_) session_.machine().adapter.trace = heat_ ? heat_ : trace;
 }
 
 // Each operation is written as it happens, so the comment lands right
 // before the call's own operations.
 void ScriptRunner::traceComment(const std::string& comment) {
-    if (!traceOut_ || !tracing_) return;
-    *traceOut_ << comment;
+    if (tracingNow()) *traceOut_ << comment;
+}
+
+void ScriptRunner::called(const SourceLine& where) {
+    if (!afterCall_) return;
+    try {
+        afterCall_(callsMade_);
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
+    }
+}
+
+void ScriptRunner::writePng(const PngStep& p, const SourceLine& where) {
+    try {
+        WritePngFile(p.path, ReadScreen(session_.machine().adapter));
+    } catch (const HostError& e) {
+        throw RunFailure(where, std::string("@png: ") + e.what(), kExitRunFailed);
+    }
 }
 
 void ScriptRunner::run(const Script& script) {
@@ -63,7 +88,7 @@ void ScriptRunner::run(const Script& script) {
 void ScriptRunner::flush() {
     const std::string& console = session_.machine().console;
     if (consolePrinted_ < console.size()) {
-        out_ << console.substr(consolePrinted_);
+        if (!quiet_) out_.write(console.data() + consolePrinted_, static_cast<std::streamsize>(console.size() - consolePrinted_));
         consolePrinted_ = console.size();
     }
     if (traceOut_ && !traceOut_->flush()) throw TraceWriteError();
@@ -88,6 +113,7 @@ void ScriptRunner::step(const Step& s) {
                    [&](const TraceStep& t) { setTracing(t.on); },
                    [&](const PrintMemoryStep& p) { printMemory(p); },
                    [&](const PrintVideoStep& p) { printVideo(p); },
+                   [&](const PngStep& p) { writePng(p, s.where); },
                },
                s.action);
 }
@@ -121,6 +147,8 @@ void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
     flush();  // the banner comes before the report
+    called(where);
+    if (quiet_) return;
     out_ << "LoadEntry -> " << Hex4(r.residentParagraphs) << " driverCode=" << r.driverCode
          << " colors=" << r.colors << " entryTablePtr=" << FarText(r.entryTablePtr) << '\n';
 }
@@ -133,6 +161,7 @@ void ScriptRunner::ensureLoaded(const SourceLine& where) {
     } catch (const HostError& e) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
+    called(where);
 }
 
 FarPtr ScriptRunner::arena(size_t bytes) {
@@ -161,17 +190,19 @@ void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     applyDosLargest();
 
     uint32_t result = 0;
-    traceComment(CallComment(++callsMade_, spec, c));
+    ++callsMade_;
+    if (tracingNow()) *traceOut_ << CallComment(callsMade_, spec, c);
     try {
         result = session_.call(c.slot, placed.words);
     } catch (const NotBuiltError&) {
-        throw RunFailure(where, std::string(spec.name) + " is not built in this driver yet", kExitNotBuilt);
+        throw RunFailure(where, std::string(spec.name) + " is not built in this driver yet", kExitRunFailed);
     } catch (const HostError& e) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
-    const std::string report = CallReport(session_, spec, placed, result);
+    const std::string report = quiet_ ? std::string() : CallReport(session_, spec, placed, result);
     flush();  // what the driver printed comes before the report
-    if (!report.empty()) out_ << spec.name << " ->" << report << '\n';
+    called(where);
+    if (!report.empty() && !quiet_) out_ << spec.name << " ->" << report << '\n';
 }
 
 void ScriptRunner::printPixels(const PrintPixelsStep& p) {

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         runner.run(r.script);
     } catch (const RunFailure& f) {
-        if (f.exitStatus != kExitRunFailed && f.exitStatus != kExitNotBuilt) std::abort();
+        if (f.exitStatus != kExitRunFailed) std::abort();
     }
     if (session.machine().adapter.counters.checkerFaults != 0) std::abort();
     return 0;
