@@ -1,5 +1,6 @@
 #include "host/cli/entries_command.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string_view>
@@ -35,15 +36,38 @@ std::string Padded(std::string text, size_t width) {
     return text;
 }
 
-// "x1:word y1:word ..." in declaration order.
-std::string ParamsText(int slot, const char* between) {
+// "x1:word y1:word ..." in declaration order, or "x1 (word), y1 (word), ...".
+std::string ParamsText(int slot, bool list) {
     const std::vector<std::string_view> names = ParamNames(slot);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i) text += ' ';
-        text += std::string(names[i]) + between + ParamKindText(slot, static_cast<int>(i));
+        const std::string kind = ParamKindText(slot, static_cast<int>(i));
+        if (i) text += list ? " " : ", ";
+        text += std::string(names[i]) + (list ? ":" + kind : " (" + kind + ")");
     }
     return text;
+}
+
+// `first` and then `text` broken at spaces into lines of at most 78
+// columns, the later ones indented by `indent` spaces.
+std::string Wrapped(const std::string& first, const std::string& text, size_t indent) {
+    constexpr size_t kColumns = 78;
+    std::string out, line = first;
+    size_t at = 0;
+    bool fresh = true;  // nothing of `text` on this line yet
+    while (at < text.size()) {
+        const size_t space = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, space - at);
+        at = space + 1;
+        if (!fresh && line.size() + 1 + word.size() > kColumns) {
+            out += line + "\n";
+            line = std::string(indent, ' ');
+            fresh = true;
+        }
+        line += (fresh ? "" : " ") + word;
+        fresh = false;
+    }
+    return out + line + "\n";
 }
 
 int SlotNamed(std::string_view name) {
@@ -84,7 +108,7 @@ void WriteEntryList(std::ostream& out) {
         std::snprintf(slot, sizeof slot, "%4d  ", k);
         char bytes[8];
         std::snprintf(bytes, sizeof bytes, "%5u  ", EntryTable[k].bytesRemoved());
-        out << slot << Padded(EntryTable[k].name, 20) << Padded(ResultText(k), 6) << bytes << ParamsText(k, ":")
+        out << slot << Padded(EntryTable[k].name, 20) << Padded(ResultText(k), 6) << bytes << ParamsText(k, true)
             << "\n";
     }
     out << "\nKinds: word 16 bits (-32768 to 65535), byte 8 bits (-128 to 255), string \"...\", pstring \"...\"\n"
@@ -97,14 +121,14 @@ bool WriteEntryDescription(std::ostream& out, const std::string& name) {
     if (slot < 0) return false;
     const EntrySpec& spec = EntryTable[slot];
     const EntryWords& words = kEntryWords[slot];
-    out << spec.name << " (slot " << slot << "): " << words.summary << "\n";
+    out << Wrapped(std::string(spec.name) + " (slot " + std::to_string(slot) + "): ", words.summary, 2);
     const std::string written = WrittenParamNames(slot);
     out << "  script:     " << spec.name << (written.empty() ? "" : " ") << written << "\n";
-    out << "  parameters: " << (spec.paramCount ? ParamsText(slot, " ") : std::string("none")) << "\n";
+    out << Wrapped("  parameters: ", spec.paramCount ? ParamsText(slot, false) : std::string("none"), 14);
     const std::string result = ResultText(slot);
     out << "  result:     " << (result == "-" ? "none" : result) << "; removes " << int{spec.bytesRemoved()}
         << " bytes\n";
-    if (words.values) out << "  " << words.values << "\n";
+    if (words.values) out << Wrapped("  ", words.values, 4);
     return true;
 }
 
@@ -124,7 +148,7 @@ void WriteEntriesMarkdown(std::ostream& out) {
            "|---|---|---|---|---|---|\n";
     for (int k = 0; k < image::kEntryCount; ++k) {
         const EntryWords& words = kEntryWords[k];
-        const std::string params = ParamsText(k, ":");
+        const std::string params = ParamsText(k, true);
         out << "| " << k << " | `" << EntryTable[k].name << "` | " << (params.empty() ? "none" : params) << " | "
             << ResultText(k) << " | " << int{EntryTable[k].bytesRemoved()} << " | " << words.summary;
         if (words.values) out << " " << words.values << ".";

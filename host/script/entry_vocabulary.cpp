@@ -24,7 +24,7 @@ constinit const EntryWords kEntryWords[image::kEntryCount] = {
     /*  7 */ {"GetColor", "", "The current colour.", nullptr},
     /*  8 */ {"SetColor", "color",
               "Sets the colour that drawing uses: the planes it writes.",
-              "color: 0 to 15, the pixel values of the palette (docs/command.md); in highlight mode 1 to 15 all "
+              "color: 0 to 15, the pixel values of the palette (docs/entries.md); in highlight mode 1 to 15 all "
               "invert"},
     /*  9 */ {"GetZoom", "", "The current zoom: world units per screen pixel.", nullptr},
     /* 10 */ {"SetZoom", "zoom", "Sets the zoom, world units per screen pixel, and builds the ScaleTable for it.",
