@@ -13,6 +13,7 @@
 
 #include "command_test_support.hpp"
 #include "entries/entry_table.hpp"
+#include "host/cli/command_line.hpp"
 #include "host/cli/entries_command.hpp"
 #include "host/outputs/heat_map.hpp"
 #include "host/outputs/screen_reader.hpp"
@@ -87,6 +88,8 @@ TEST_F(CommandToolsTest, AnOutputOnStandardOutputIsAloneThere) {
     const ScreenFile fromPng = ReadScreenBytes(std::vector<uint8_t>(png.begin(), png.end()), "stdout");
     ASSERT_EQ(fromPng.error, "");
     EXPECT_EQ(fromPng.pixels, bytesOf("s.raw"));
+    // Standard output by its device name is standard output too.
+    EXPECT_EQ(ParseCommandLine({"run", "--png", "/dev/stdout", s}).line.pngPath, std::optional<std::string>("-"));
 }
 
 TEST_F(CommandToolsTest, QuietLeavesOutTheBannerAndResultsButNotThePrints) {

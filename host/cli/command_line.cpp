@@ -140,13 +140,16 @@ std::string ReadArguments(const std::vector<std::string>& args, const Option (&o
 
 std::string ParseRun(const std::vector<std::string>& args, CommandLine& c) {
     std::string e = ReadArguments(args, kRunOptions, c.scripts, [&](const std::string& a, const std::string& v) {
-        if (a == "--png") c.pngPath = v;
-        if (a == "--raw") c.rawPath = v;
-        if (a == "--trace") c.tracePath = v;
-        if (a == "--heatmap") c.heatmapPath = v;
+        // Named standard output is standard output, so that the banner and
+        // results move out of its way as they do for "-".
+        const std::string value = v == "/dev/stdout" ? std::string(kStandardOutput) : v;
+        if (a == "--png") c.pngPath = value;
+        if (a == "--raw") c.rawPath = value;
+        if (a == "--trace") c.tracePath = value;
+        if (a == "--heatmap") c.heatmapPath = value;
         if (a == "--frames") c.framesDir = v;
-        if (a == "--state") c.statePath = v;
-        if (a == "--stats") c.statsPath = v;
+        if (a == "--state") c.statePath = value;
+        if (a == "--stats") c.statsPath = value;
         if (a == "--image") c.imagePath = v;
         if (a == "--quiet") c.quiet = true;
         if (a == "--help") c.action = CommandLine::Action::Help;

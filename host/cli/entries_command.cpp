@@ -9,6 +9,7 @@
 #include "host/outputs/palette.hpp"
 #include "host/script/entry_data_forms.hpp"
 #include "host/script/entry_vocabulary.hpp"
+#include "view/drawing_modes.hpp"
 
 namespace vegadrv::host {
 
@@ -156,12 +157,13 @@ void WriteEntriesMarkdown(std::ostream& out) {
     }
     out << "\n`LoadEntry` is not in the table: the `@load` directive calls it.\n\n"
            "## The palette\n\n"
-           "A pixel's value is its colour index; `SetColor` takes it, and `--png` writes it in this palette.\n\n"
-           "| value | colour | RGB |\n|---|---|---|\n";
+           "A pixel's value is its colour index, and `--png` writes it in this palette. `SetColor` takes a\n"
+           "colour and draws the pixel value of the last column (in normal mode, over black).\n\n"
+           "| value | colour | RGB | `SetColor` of the value draws |\n|---|---|---|---|\n";
     for (int i = 0; i < 16; ++i) {
         char rgb[8];
         std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", kDefaultPalette[i].r, kDefaultPalette[i].g, kDefaultPalette[i].b);
-        out << "| " << i << " | " << kColorNames[i] << " | `" << rgb << "` |\n";
+        out << "| " << i << " | " << kColorNames[i] << " | `" << rgb << "` | " << int{ColorPlaneTable[i]} << " |\n";
     }
 }
 

@@ -24,11 +24,11 @@ constinit const EntryWords kEntryWords[image::kEntryCount] = {
     /*  7 */ {"GetColor", "", "The current colour.", nullptr},
     /*  8 */ {"SetColor", "color",
               "Sets the colour that drawing uses: the planes it writes.",
-              "color: 0 to 15, the pixel values of the palette (docs/entries.md); in highlight mode 1 to 15 all "
-              "invert"},
+              "color: 0 to 15, the pixel value drawn, except that 7 draws 8 and 8 draws 7 (the palette: "
+              "docs/entries.md); in highlight mode 1 to 15 all invert"},
     /*  9 */ {"GetZoom", "", "The current zoom: world units per screen pixel.", nullptr},
     /* 10 */ {"SetZoom", "zoom", "Sets the zoom, world units per screen pixel, and builds the ScaleTable for it.",
-              "zoom: 1 (no table) up to the zoomLimit the display was opened with"},
+              "zoom: 1 shows a world unit as a pixel, z > 1 shrinks the picture z times"},
     /* 11 */ {"SetWindow", "minX minY maxX maxY",
               "Sets the window: the world rectangle, edges included, that figures are clipped to.", nullptr},
     /* 12 */ {"SetViewOrigin", "x row", "Sets the screen pixel (screen coordinates) that the window's minimum corner maps to.",
