@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--raw - writes standard output, so --stats needs a file: --stats=FILE"},
         RefusedLine{"StatsFileOverTheScript", {"run", "--state=S", "S"}, "--state {S} would overwrite the script {S}"},
         RefusedLine{"MistypedOption", {"run", "--pgn", "D/a", "S"}, "unknown option '--pgn'; did you mean '--png'?"},
-        RefusedLine{"MistypedCommand", {"rnu", "S"}, "unknown command 'rnu'; did you mean 'run'?"}),
+        RefusedLine{"MistypedCommand", {"rnu", "S"}, "unknown command 'rnu'; did you mean 'run'?"},
+        RefusedLine{"ScriptWithoutRun", {"S"}, "unknown command '{S}'; to run a script: vegadrv run {S}"}),
     [](const ::testing::TestParamInfo<RefusedLine>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -220,12 +220,6 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
                                            "; build it (the default preset does) or give --image FILE");
         }
     }
-    if (cl.framesDir)
-        if (const std::string e = PrepareFramesFolder(*cl.framesDir); !e.empty()) {
-            err << "vegadrv: " << e << "\n";
-            return kExitRunFailed;
-        }
-
     std::unique_ptr<Outputs> o;
     try {
         o = std::make_unique<Outputs>(cl, out);
@@ -233,6 +227,12 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         err << "vegadrv: " << e.what() << "\n";
         return kExitRunFailed;
     }
+    // Last, so that a refused output leaves no new folder behind.
+    if (cl.framesDir)
+        if (const std::string e = PrepareFramesFolder(*cl.framesDir); !e.empty()) {
+            err << "vegadrv: " << e << "\n";
+            return kExitRunFailed;
+        }
 
     auto outputLost = [&] { return StandardOutputLost(out, err); };
     try {

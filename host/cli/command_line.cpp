@@ -209,8 +209,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                     r.error = "--png " + *c.pngPath + " would overwrite the screen " + s;
     } else {
         const std::string_view nearest = NearestName(command, kCommands);
-        r.error = "unknown command '" + command + "'" +
-                  (nearest.empty() ? "" : "; did you mean '" + std::string(nearest) + "'?");
+        std::error_code ec;
+        if (!nearest.empty())
+            r.error = "unknown command '" + command + "'; did you mean '" + std::string(nearest) + "'?";
+        else if (command.ends_with(".vgs") || fs::is_regular_file(command, ec))
+            r.error = "unknown command '" + command + "'; to run a script: vegadrv run " + command;
+        else
+            r.error = "unknown command '" + command + "'";
     }
     return r;
 }
