@@ -33,12 +33,14 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # The image's size is what a host keeps resident, so the code is packed: no
 # frame pointer, no stack padding, the first three arguments in registers
 # (nothing outside the image calls it but its own glue), data aligned only
-# as the ABI needs. The link optimises across files (-flto): the entry thunks
+# as the ABI needs. -Oz, tuning for the 486 and no loop-header copies or
+# constant-propagating clones take another 330 bytes off the code at the same
+# instruction counts (measured on the example board). The link optimises across files (-flto): the entry thunks
 # fold into their entries and what no entry reaches goes. Each variable is
 # in a section of its own, so that the adapter description keeps the section
 # name the linker script places at data offset 0.
 set(VEGADRV16_FLAGS
-  -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Os
+  -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
