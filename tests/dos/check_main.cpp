@@ -171,6 +171,13 @@ int main(int argc, char** argv) {
         return kSkipped;
     }
 
+    for (const std::string& file : {o.host, o.image})
+        if (access(file.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "vegadrv_dosbox_check: cannot read %s%s\n", file.c_str(),
+                         file == o.host ? " (the DOS host is assembled by nasm: apt-get install nasm)" : "");
+            return 1;
+        }
+
     std::vector<Case> cases;
     try {
         fs::create_directories(o.work);

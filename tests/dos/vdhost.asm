@@ -476,7 +476,9 @@ int10_hook:
         jne     .done
         push    ax
         push    dx
-        mov     ax, 0037h
+        ; Bit 7: keep video memory, as the emulated adapter's BIOS does (a
+        ; plain mode set here clears it).
+        mov     ax, 00B7h
         pushf
         call    far [cs:old_int10]
         ; The mode set resets the banks and locks the extended registers.
