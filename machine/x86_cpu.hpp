@@ -56,6 +56,12 @@ public:
     // stack pointer the callee came back with.
     X86CallResult farCall(FarPtr target, const X86Registers& entry, uint64_t budget = kDefaultBudget);
 
+    // Starts a program as DOS does, with every register as given (CS:IP and
+    // SS:SP among them), and runs it until it ends through DOS function 4Ch
+    // (the machine records the status). It fails as farCall does, or when
+    // the program ends in any other way.
+    X86CallResult startProgram(const X86Registers& start, uint64_t budget = kDefaultBudget);
+
 private:
     Machine& m_;
     struct Engine;

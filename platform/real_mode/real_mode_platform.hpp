@@ -49,15 +49,31 @@ public:
                      : "r"(kWindowSegment), "b"(offset), "q"(value));
     }
 
-    // Runs and batches: byte after byte, as the seam's contract describes.
+    // Runs and batches: byte after byte, as the seam's contract describes,
+    // each a loop of its own with the window's segment loaded once. The
+    // byte read into AL only loads the adapter's latches.
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
-        for (; count != 0; --count, ++offset) {
-            (void)readWindow(offset);
-            writeWindow(offset, data);
-        }
+        if (count == 0) return;
+        asm volatile("movw %w[seg], %%fs\n"
+                     "1:\n\t"
+                     "movb %%fs:(%w[at]), %%al\n\t"
+                     "movb %b[data], %%fs:(%w[at])\n\t"
+                     "incw %w[at]\n\t"
+                     "decw %w[count]\n\t"
+                     "jnz 1b"
+                     : [at] "+b"(offset), [count] "+r"(count)
+                     : [seg] "r"(kWindowSegment), [data] "q"(data)
+                     : "eax", "cc");
     }
+    // A string store, with ES at the window for its length: DI and CX are
+    // its operands in 16-bit addressing.
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
-        for (; count != 0; --count, ++offset) writeWindow(offset, data);
+        asm volatile("pushw %%es\n\t"
+                     "movw %w[seg], %%es\n\t"
+                     "rep stosb %%al, %%es:(%%di)\n\t"
+                     "popw %%es"
+                     : "+D"(offset), "+c"(count)
+                     : [seg] "r"(kWindowSegment), "a"(data));
     }
     void modifyWindowBytes(const WindowByte* bytes, uint16_t count) {
         for (; count != 0; --count, ++bytes) {
