@@ -32,7 +32,7 @@ void BM_ParseCalls(benchmark::State& state) {
         const vegadrv::host::ParseResult r = vegadrv::host::ParseScript(text, "bench.vgs");
         benchmark::DoNotOptimize(r.script.steps.size());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * calls));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(calls));
 }
 BENCHMARK(BM_ParseCalls)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -48,7 +48,7 @@ void BM_RunCalls(benchmark::State& state) {
         runner.run(parsed.script);
         benchmark::DoNotOptimize(out.tellp());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * calls));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(calls));
 }
 BENCHMARK(BM_RunCalls)->Arg(100000)->Unit(benchmark::kMillisecond);
 

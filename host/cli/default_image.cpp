@@ -16,7 +16,9 @@ std::vector<std::string> DefaultImageCandidates() {
         places.push_back((folder.parent_path() / "lib" / "vegadrv" / "vegadrv.exe").string());  // an install
     }
 #ifdef VEGADRV_BUILD_IMAGE
-    places.push_back(VEGADRV_BUILD_IMAGE);
+    // Unless the command runs from that build folder, which the first place names.
+    if (places.empty() || fs::weakly_canonical(places.front(), ec) != fs::weakly_canonical(VEGADRV_BUILD_IMAGE, ec))
+        places.push_back(VEGADRV_BUILD_IMAGE);
 #endif
     return places;
 }

@@ -55,7 +55,8 @@ void Text(IndexedPicture& p, int x, int bottom, const std::string& text) {
 IndexedPicture HeatMapPicture(const WindowHeat& heat) {
     IndexedPicture p{kWidth, kHeatMapHeight, std::vector<uint8_t>(size_t{kWidth} * kHeatMapHeight), {}};
     p.palette.assign(256, Rgb{0, 0, 0});
-    for (int i = 1; i <= kLevels; ++i) p.palette[i] = HeatColour(static_cast<double>(i - 1) / (kLevels - 1));
+    for (int i = 1; i <= kLevels; ++i)
+        p.palette[static_cast<size_t>(i)] = HeatColour(static_cast<double>(i - 1) / (kLevels - 1));
     p.palette[kLineColour] = Rgb{0x60, 0x60, 0x60};
     p.palette[kTextColour] = Rgb{0xFF, 0xFF, 0xFF};
 

@@ -83,6 +83,7 @@ CallFile MakeCallFile(const std::vector<host::Script>& scripts) {
                            [&](const host::TraceStep&) { drop(s.where, "@trace"); },
                            [&](const host::PrintMemoryStep&) { drop(s.where, "@print-memory"); },
                            [&](const host::PrintVideoStep&) { drop(s.where, "@print-video"); },
+                           [&](const host::PngStep&) { drop(s.where, "@png"); },
                        },
                        s.action);
     if (open) dump(file.records.empty() ? host::SourceLine{} : file.records.back().where);
