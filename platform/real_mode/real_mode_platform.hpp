@@ -65,15 +65,21 @@ public:
                      : [seg] "r"(kWindowSegment), [data] "q"(data)
                      : "eax", "cc");
     }
-    // A string store, with ES at the window for its length: DI and CX are
-    // its operands in 16-bit addressing.
+    // The same loop, writing only. Every window byte goes through FS, one
+    // MOV each: a string store would be fewer instructions, but a tracer
+    // single-stepping the driver on another PC sees a MOV's one byte
+    // exactly, where a REP STOSB can be cut short by a hardware interrupt.
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
-        asm volatile("pushw %%es\n\t"
-                     "movw %w[seg], %%es\n\t"
-                     "rep stosb %%al, %%es:(%%di)\n\t"
-                     "popw %%es"
-                     : "+D"(offset), "+c"(count)
-                     : [seg] "r"(kWindowSegment), "a"(data));
+        if (count == 0) return;
+        asm volatile("movw %w[seg], %%fs\n"
+                     "1:\n\t"
+                     "movb %b[data], %%fs:(%w[at])\n\t"
+                     "incw %w[at]\n\t"
+                     "decw %w[count]\n\t"
+                     "jnz 1b"
+                     : [at] "+b"(offset), [count] "+r"(count)
+                     : [seg] "r"(kWindowSegment), [data] "q"(data)
+                     : "cc");
     }
     void modifyWindowBytes(const WindowByte* bytes, uint16_t count) {
         for (; count != 0; --count, ++bytes) {
