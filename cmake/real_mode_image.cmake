@@ -41,7 +41,7 @@ set(VEGADRV16_FLAGS
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
   -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion ${VEGADRV_WERROR_FLAG})
 
 # The probe takes every flag, so a compiler that is not g++ fails here and not
 # in the build; -m16 compiles against the 32-bit headers, which come separately.
