@@ -121,3 +121,10 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(vegadrv16 ALL DEPENDS ${VEGADRV16_IMAGE})
+
+# `cmake --build <build> --target image-sizes` prints the image's sizes again.
+add_custom_target(image-sizes
+  COMMAND ${CMAKE_COMMAND} -DNM=${VEGADRV16_NM} -DELF=${VEGADRV16_ELF} -DIMAGE=${VEGADRV16_IMAGE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/real_mode_image_sizes.cmake
+  DEPENDS vegadrv16
+  VERBATIM)
