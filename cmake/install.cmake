@@ -23,6 +23,7 @@ if(TARGET vegadrv16)
   install(FILES ${VEGADRV16_IMAGE} DESTINATION ${VEGADRV_IMAGE_DIR})
 endif()
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)  # where Debian looks
 install(FILES examples/box.vgs examples/board.vgs DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(DIRECTORY examples/embed DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
