@@ -47,6 +47,8 @@ constexpr int kRegisterCount = sizeof kRegisterIds / sizeof kRegisterIds[0];
 
 }  // namespace
 
+bool X86CpuBuilt() { return true; }
+
 struct X86Cpu::Engine {
     Machine& m;
     uc_engine* uc = nullptr;

@@ -24,6 +24,10 @@
 
 namespace vegadrv::machine {
 
+// False in a build configured without Unicorn: there, constructing an X86Cpu
+// throws std::runtime_error.
+bool X86CpuBuilt();
+
 struct X86Registers {
     uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0, esp = 0;
     uint16_t cs = 0, ds = 0, es = 0, fs = 0, gs = 0, ss = 0;
