@@ -96,6 +96,12 @@ struct X86Cpu::Engine {
         const X86Registers r = read();
         return " at " + Hex(r.cs, 4) + ":" + Hex(r.eip & 0xFFFF, 4);
     }
+    // Inside the code hook EIP is not yet the instruction's: its place comes
+    // from the linear address the hook is given.
+    std::string where(uint64_t linear) {
+        const uint16_t cs = read().cs;
+        return " at " + Hex(cs, 4) + ":" + Hex(static_cast<uint32_t>(linear - uint32_t{cs} * 16) & 0xFFFF, 4);
+    }
 
     // Every instruction: counted, and the return to the host ends the run.
     static void onCode(uc_engine*, uint64_t address, uint32_t, void* user) {
@@ -105,7 +111,7 @@ struct X86Cpu::Engine {
             return;
         }
         if (++e.instructions > e.budget)
-            e.stop("the call did not return within " + std::to_string(e.budget) + " instructions" + e.where());
+            e.stop("the call did not return within " + std::to_string(e.budget) + " instructions" + e.where(address));
     }
 
     static void onInterrupt(uc_engine*, uint32_t number, void* user) {
