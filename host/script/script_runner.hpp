@@ -64,7 +64,6 @@ private:
     std::optional<BusTraceWriter> trace_;  // writes to traceOut_
     bool tracing_ = true;   // @trace on or off
     uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
-    size_t consolePrinted_ = 0;
     FarPtr arena_{0, 0};
     size_t arenaBytes_ = 0;
     struct PendingLargest {
