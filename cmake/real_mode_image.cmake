@@ -47,7 +47,7 @@ set(VEGADRV16_FLAGS
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -malign-data=abi
   -flto -fdata-sections
   -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion ${VEGADRV_WERROR_FLAG})
 
 # The probe takes every flag, so a compiler that is not g++ fails here and not
 # in the build; -m16 compiles against the 32-bit headers, which come separately.
@@ -136,3 +136,10 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(vegadrv16 ALL DEPENDS ${VEGADRV16_IMAGE})
+
+# `cmake --build <build> --target image-sizes` prints the image's sizes again.
+add_custom_target(image-sizes
+  COMMAND ${CMAKE_COMMAND} -DNM=${VEGADRV16_NM} -DELF=${VEGADRV16_ELF} -DIMAGE=${VEGADRV16_IMAGE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/real_mode_image_sizes.cmake
+  DEPENDS vegadrv16
+  VERBATIM)

@@ -78,6 +78,10 @@ public:
                      : [seg] "r"(kWindowSegment), [data] "q"(data)
                      : "eax", "cc");
     }
+    // The same loop, writing only. A string store would be fewer
+    // instructions, but a tracer single-stepping the driver on another PC
+    // sees a MOV's one byte exactly, where a REP STOSB can be cut short by a
+    // hardware interrupt.
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
         if (count == 0) return;
         asm volatile("movw %w[seg], %%fs\n\t"
