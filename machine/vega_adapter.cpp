@@ -24,10 +24,27 @@ void VegaAdapter::deriveBanks() {
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
+namespace {
+
+// The map mask's planes as byte masks of a cell, for each of its 16 values.
+struct PlaneBitsTable {
+    uint32_t bits[16];
+};
+
+constexpr PlaneBitsTable MakePlaneBits() {
+    PlaneBitsTable t{};
+    for (unsigned m = 0; m < 16; ++m)
+        for (unsigned p = 0; p < 4; ++p)
+            if (m & (1u << p)) t.bits[m] |= 0xFFu << (8 * p);
+    return t;
+}
+
+constexpr PlaneBitsTable kPlaneBits = MakePlaneBits();
+
+}  // namespace
+
 void VegaAdapter::deriveMapMask() {
-    planeBits_ = 0;
-    for (unsigned p = 0; p < 4; ++p)
-        if (seq_[0x02] & (1u << p)) planeBits_ |= 0xFFu << (8 * p);
+    planeBits_ = kPlaneBits.bits[seq_[0x02] & 15];
     deriveLatchFree();
 }
 
@@ -96,6 +113,24 @@ void VegaAdapter::portWrite(uint16_t port, uint8_t value) {
             break;
         default:
             break;
+    }
+}
+
+void VegaAdapter::indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value) {
+    if (trace != nullptr || (indexPort != kSequencerIndex && indexPort != kGraphicsIndex)) [[unlikely]] {
+        portWrite(indexPort, index);
+        portWrite(static_cast<uint16_t>(indexPort + 1), value);
+        return;
+    }
+    counters.portAccesses += 2;
+    if (indexPort == kSequencerIndex) {
+        seqIndex_ = index;
+        counters.sequencerAccesses[index] += 2;
+        writeSequencer(index, value);
+    } else {
+        gcIndex_ = index;
+        counters.graphicsAccesses[index] += 2;
+        writeGraphicsRegister(index, value);
     }
 }
 

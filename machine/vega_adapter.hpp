@@ -51,6 +51,11 @@ public:
     // Ports 3C4h/3C5h and 3CEh/3CFh; other ports read FFh and ignore writes.
     void portWrite(uint16_t port, uint8_t value);
     uint8_t portRead(uint16_t port);
+    // A register of the sequencer (3C4h) or the graphics controller (3CEh)
+    // written through its index and data ports: the same two port writes,
+    // counters and trace as portWrite(indexPort, index) and then
+    // portWrite(indexPort + 1, value), in one call.
+    void indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value);
 
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);

@@ -69,10 +69,12 @@ void VegadrvRenderer::prepare(const Workload& w) {
     }
 }
 
-void VegadrvRenderer::draw(const Workload& w) {
+void VegadrvRenderer::run(const Workload& w) {
     vegadrv::Driver& d = host_->driver();
     for (const Call& c : calls_[w.name]) host_->entry(c.slot).thunk(d, c.words);
 }
+
+void VegadrvRenderer::draw(const Workload& w) { run(w); }
 
 void VegadrvRenderer::clear() {
     host_->call("SetWindow", {0, 0, kWidth - 1, kHeight - 1});
@@ -85,14 +87,14 @@ void VegadrvRenderer::readScreen(uint8_t* indices) { host_->machine().adapter.re
 uint64_t VegadrvRenderer::busOperations(const Workload& w) {
     const vegadrv::machine::BusCounters& c = host_->machine().adapter.counters;
     const uint64_t before = c.windowReads + c.windowWrites + c.portAccesses;
-    draw(w);
+    run(w);
     return c.windowReads + c.windowWrites + c.portAccesses - before;
 }
 
 void VegadrvRenderer::drawTraced(const Workload& w, vegadrv::machine::BusTraceSink& sink) {
     vegadrv::machine::VegaAdapter& adapter = host_->machine().adapter;
     adapter.trace = &sink;
-    draw(w);
+    run(w);
     adapter.trace = nullptr;
 }
 

@@ -39,6 +39,9 @@ public:
     void drawTraced(const Workload& w, vegadrv::machine::BusTraceSink& sink);
 
 private:
+    // draw() alone is the timed call, so that a profiler can collect it by
+    // its name (docs/performance.md).
+    void run(const Workload& w);
     struct Call {
         int slot;
         uint16_t words[vegadrv::kMaxEntryWords];

@@ -65,10 +65,7 @@ public:
     uint16_t codeSegment() const;
 
 private:
-    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) {
-        a_->portWrite(port, index);
-        a_->portWrite(static_cast<uint16_t>(port + 1), value);
-    }
+    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) { a_->indexedWrite(port, index, value); }
     uint8_t readIndexed(uint16_t port, uint8_t index) {
         a_->portWrite(port, index);
         return a_->portRead(static_cast<uint16_t>(port + 1));
