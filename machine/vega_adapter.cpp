@@ -393,6 +393,102 @@ void VegaAdapter::modifyBytes(const WindowByte* bytes, uint16_t count) {
 }
 
 namespace {
+
+uint8_t MaskOf(uint32_t masks, uint32_t i) { return static_cast<uint8_t>(masks >> (8 * (i & 3))); }
+
+// A column in write mode 0 within one bank: every cell read, then written.
+template <int kFunction>
+uint32_t ModifyColumnCells(uint32_t* cell, uint32_t count, uint32_t masks, uint32_t mask) {
+    constexpr uint32_t kRow = 128;
+    uint32_t data[4];
+    for (uint32_t k = 0; k < 4; ++k) data[k] = MaskOf(masks, k) * 0x01010101u;
+    uint32_t latches = 0;
+    const auto modify = [&](uint32_t* at, uint32_t d) {
+        latches = *at;
+        *at = (Combine<kFunction>(latches, d) & mask) | (latches & ~mask);
+    };
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4, cell += 4 * kRow) {
+        modify(cell, data[0]);
+        modify(cell + kRow, data[1]);
+        modify(cell + 2 * kRow, data[2]);
+        modify(cell + 3 * kRow, data[3]);
+    }
+    for (; i < count; ++i, cell += kRow) modify(cell, data[i & 3]);
+    return latches;
+}
+
+// Pixels along a row in write mode 0 within one bank: the pixels of one byte
+// read and write it in turn, so the byte stays in a register until the walk
+// leaves it.
+template <int kFunction>
+uint32_t ModifyRowCells(uint32_t* cell, uint32_t firstPixel, uint32_t count, uint32_t masks, uint32_t mask) {
+    uint32_t latches = 0;
+    uint32_t bit = firstPixel;
+    for (uint32_t i = 0; i < count; ++cell) {
+        uint32_t value = *cell;
+        for (; bit < 8 && i < count; ++bit, ++i) {
+            latches = value;
+            const uint32_t d = (MaskOf(masks, i) & (0x80u >> bit)) * 0x01010101u;
+            value = (Combine<kFunction>(value, d) & mask) | (value & ~mask);
+        }
+        *cell = value;
+        bit = 0;
+    }
+    return latches;
+}
+
+}  // namespace
+
+void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {
+    if (count == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t at = static_cast<uint16_t>(offset + 128 * i);
+            (void)windowRead(at);
+            windowWrite(at, MaskOf(masks, i));
+        }
+        return;
+    }
+    // Each write follows the read of its byte in its bank: no faults.
+    counters.windowReads += count;
+    counters.windowWrites += count;
+    uint32_t* const cell = vram_ + readBase_ + offset;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyColumnCells<0>(cell, count, masks, mask); break;
+        case 1: latches_ = ModifyColumnCells<1>(cell, count, masks, mask); break;
+        case 2: latches_ = ModifyColumnCells<2>(cell, count, masks, mask); break;
+        default: latches_ = ModifyColumnCells<3>(cell, count, masks, mask); break;
+    }
+    latchSource_ = kNoLatchSource;
+}
+
+void VegaAdapter::modifyPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
+    if (count == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t pixel = firstPixel + i;
+            const uint16_t at = static_cast<uint16_t>(offset + pixel / 8);
+            (void)windowRead(at);
+            windowWrite(at, static_cast<uint8_t>(MaskOf(masks, i) & (0x80u >> (pixel & 7))));
+        }
+        return;
+    }
+    counters.windowReads += count;
+    counters.windowWrites += count;
+    uint32_t* const cell = vram_ + readBase_ + offset;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyRowCells<0>(cell, firstPixel, count, masks, mask); break;
+        case 1: latches_ = ModifyRowCells<1>(cell, firstPixel, count, masks, mask); break;
+        case 2: latches_ = ModifyRowCells<2>(cell, firstPixel, count, masks, mask); break;
+        default: latches_ = ModifyRowCells<3>(cell, firstPixel, count, masks, mask); break;
+    }
+    latchSource_ = kNoLatchSource;
+}
+
+namespace {
 struct PixelAddress {
     uint32_t index;  // of the cell
     uint8_t bit;

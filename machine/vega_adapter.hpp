@@ -70,6 +70,16 @@ public:
     void modifyRun(uint16_t offset, uint16_t count, uint8_t value);
     void writeRun(uint16_t offset, uint16_t count, uint8_t value);
     void modifyBytes(const WindowByte* bytes, uint16_t count);
+    // Walks that hand over their pixels whole. Pixel i is a read of its byte
+    // and then a write of its mask, the masks repeating every four pixels
+    // (byte i mod 4 of `masks`, the lowest first):
+    //   modifyColumn    byte i at offset + 128 i, written with that byte of `masks`
+    //   modifyPixelRow  pixel `firstPixel` + i of the row from the byte at
+    //                   `offset` (pixel 0 is bit 7), written with its bit of
+    //                   that byte of `masks`
+    // The last byte reached lies within the window.
+    void modifyColumn(uint16_t offset, uint16_t count, uint32_t masks);
+    void modifyPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
 
     // What every BIOS mode set does to the registers: write mode 0, function
     // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of

@@ -221,7 +221,7 @@ TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
     }
 }
 
-// Runs and batches against the same accesses made byte by byte: an adapter
+// Runs, batches and whole walks against the same accesses made byte by byte: an adapter
 // with a trace attached takes the byte path, one without takes the run's own
 // loops. Across the register settings that change what a write does or
 // whether the checker counts it, both must leave the same memory, counters,
@@ -248,7 +248,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                     for (const uint8_t banks : {0x00, 0x05, 0x04})
                         for (const bool readFirst : {false, true})
                             for (const uint8_t data : {0x00, 0xFF, 0xA5})
-                                for (int op = 0; op < 3; ++op) {
+                                for (int op = 0; op < 5; ++op) {
                                     SCOPED_TRACE(::testing::Message()
                                                  << "mode " << int{mode} << " function " << int{function}
                                                  << " bit mask " << int{bitMask} << " map mask " << int{mapMask}
@@ -275,7 +275,9 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                         (void)a->windowRead(readFirst ? 0x100 : 0x1F0);
                                         if (op == 0) a->modifyRun(0x100, 0x100, data);
                                         else if (op == 1) a->writeRun(0x100, 0x100, data);
-                                        else a->modifyBytes(batch, 5);
+                                        else if (op == 2) a->modifyBytes(batch, 5);
+                                        else if (op == 3) a->modifyColumn(0x105, 3, 0xFF003C00u | data);
+                                        else a->modifyPixelRow(0x120, 5, 20, 0x00FFFF00u | data);
                                         a->trace = nullptr;
                                         a->windowWrite(0x100, 0x42);  // the checker's state
                                         a->portWrite(0x3CE, 0x05);
@@ -292,7 +294,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                                 ASSERT_EQ(fast.planeByte(p, bank, o), bytewise.planeByte(p, bank, o))
                                                     << "offset " << o << " plane " << p << " bank " << bank;
                                 }
-    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 3);
+    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 5);
     EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
 }
 
@@ -304,6 +306,8 @@ TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
     a.writeRun(0x0010, 1, 0x00);
     const WindowByte batch[] = {{0x0200, 0x80}, {0x0200, 0x40}};
     a.modifyBytes(batch, 2);
+    a.modifyColumn(0xFF00, 2, 0x0000FF81);
+    a.modifyPixelRow(0x0400, 7, 2, 0xFFFFFFFF);
     const struct {
         BusOpKind kind;
         uint16_t address;
@@ -312,7 +316,11 @@ TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
                     {BusOpKind::WindowRead, 0xFFFF, 0},    {BusOpKind::WindowWrite, 0xFFFF, 0x0F},
                     {BusOpKind::WindowWrite, 0x0010, 0x00}, {BusOpKind::WindowRead, 0x0200, 0},
                     {BusOpKind::WindowWrite, 0x0200, 0x80}, {BusOpKind::WindowRead, 0x0200, 0x80},
-                    {BusOpKind::WindowWrite, 0x0200, 0x40}};
+                    {BusOpKind::WindowWrite, 0x0200, 0x40}, {BusOpKind::WindowRead, 0xFF00, 0},
+                    {BusOpKind::WindowWrite, 0xFF00, 0x81}, {BusOpKind::WindowRead, 0xFF80, 0},
+                    {BusOpKind::WindowWrite, 0xFF80, 0xFF}, {BusOpKind::WindowRead, 0x0400, 0},
+                    {BusOpKind::WindowWrite, 0x0400, 0x01}, {BusOpKind::WindowRead, 0x0401, 0},
+                    {BusOpKind::WindowWrite, 0x0401, 0x80}};
     ASSERT_EQ(log.size(), std::size(expected));
     for (size_t i = 0; i < log.size(); ++i) {
         EXPECT_EQ(log[i].kind, expected[i].kind) << i;

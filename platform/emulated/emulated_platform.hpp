@@ -40,6 +40,10 @@ public:
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->modifyRun(offset, count, data); }
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->writeRun(offset, count, data); }
     void modifyWindowBytes(const WindowByte* bytes, uint16_t count) { a_->modifyBytes(bytes, count); }
+    void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks) { a_->modifyColumn(offset, count, masks); }
+    void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
+        a_->modifyPixelRow(offset, firstPixel, count, masks);
+    }
 
     // Host memory.
     uint8_t readByte(FarPtr p);
