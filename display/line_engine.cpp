@@ -39,10 +39,11 @@ inline platform::WindowByte* FlushAll(Driver& d, platform::WindowByte* batch, pl
     return batch;
 }
 
-// The native build hands a straight walk (a column, a dashed line along one
-// axis) over the seam whole, and the adapter runs it without a batch in
-// between; the 16-bit image queues its pixels in batches, the smaller code.
-inline constexpr bool kWholeStraightWalks = platform::kFavoursSpeed;
+// The native build hands a walk with both ends on the screen (a column, a
+// line or dashed line) over the seam whole, and the adapter runs it without
+// a batch in between; the 16-bit image queues its pixels in batches, the
+// smaller code.
+inline constexpr bool kWholeWalks = platform::kFavoursSpeed;
 
 // Four pixels' masks for the seam's walks, pixel k's in byte k: the dash
 // pattern's from phase 0, or `mask` alone for a solid walk.
@@ -84,7 +85,7 @@ void Span(Driver& d, int x1, int x2, int row) {
 void Column(Driver& d, int x, int row1, int row2) {
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
-    if constexpr (kWholeStraightWalks) {
+    if constexpr (kWholeWalks) {
         WholeColumn(d, offset, row1, row2 - row1 + 1, mask * 0x01010101u);
         return;
     }
@@ -157,12 +158,32 @@ void WalkOnScreen(Driver& d, int a, int b, int a2, int e, int straight, int diag
     uint16_t rowOffset = PixelOffset(0, row);
     const uint16_t rowBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);  // a minor step along X
     const int last = a2 - a;
-    if constexpr (kWholeStraightWalks && kStraight) {
+    if constexpr (kWholeWalks && kStraight) {
         const uint16_t offset = static_cast<uint16_t>(rowOffset + (x >> 3));
         if constexpr (kAlongX) {
             d.io.modifyWindowPixelRow(offset, static_cast<uint8_t>(x & 7), static_cast<uint16_t>(last + 1), kDashMasks);
         } else {
             WholeColumn(d, offset, row, last + 1, kDashMasks & (PixelMaskTable[x & 7] * 0x01010101u));
+        }
+        return;
+    } else if constexpr (kWholeWalks) {
+        // In two parts when it meets the other bank, switched in between.
+        platform::LineWalk walk{rowOffset,
+                                static_cast<int16_t>(x),
+                                static_cast<int16_t>(row),
+                                static_cast<int16_t>(e),
+                                static_cast<int16_t>(straight),
+                                static_cast<int16_t>(diagonal),
+                                static_cast<int16_t>(minorStep),
+                                rowBytes,
+                                static_cast<uint16_t>(last + 1),
+                                0,
+                                kAlongX,
+                                kDashed ? kDashMasks : 0xFFFFFFFFu};
+        d.io.modifyWindowLine(walk);
+        if (walk.count != 0) {
+            SelectRowBank(d, walk.row);
+            d.io.modifyWindowLine(walk);
         }
         return;
     }

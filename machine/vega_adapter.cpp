@@ -440,6 +440,95 @@ uint32_t ModifyRowCells(uint32_t* cell, uint32_t firstPixel, uint32_t count, uin
 
 }  // namespace
 
+namespace {
+
+// Steps a line walk pixel by pixel, handing each pixel's cell index within
+// the bank and its mask to `pixel`, until the walk ends or its row leaves
+// the bank; the walk's fields are held in locals meanwhile, the row offset
+// in 32 bits so that leaving the bank shows as a value beyond 16 bits, and
+// the row only worked out at the end. kDashed: the masks are not all ones.
+template <bool kAlongX, bool kDashed, typename Pixel>
+[[gnu::always_inline]] inline void StepLine(LineWalk& w, Pixel&& pixel) {
+    static constexpr uint8_t kBits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    const uint32_t startOffset = w.rowOffset;
+    uint32_t rowOffset = startOffset, count = w.count, phase = w.phase;
+    int32_t x = w.x, e = w.e;
+    const int32_t straight = w.straight, diagonal = w.diagonal, minorStep = w.minorStep;
+    const uint32_t rowBytes = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(w.rowBytes)));
+    const uint32_t masks = w.masks;
+    while (true) {
+        uint8_t mask = kBits[x & 7];
+        if constexpr (kDashed) mask = static_cast<uint8_t>(mask & (masks >> (8 * (phase++ & 3))));
+        pixel(rowOffset + (static_cast<uint32_t>(x) >> 3), mask);
+        if (--count == 0) break;
+        if constexpr (kAlongX) ++x;
+        else rowOffset += 128;
+        const bool turns = e > 0;
+        const int32_t minor = -static_cast<int32_t>(turns);
+        e = turns ? e + diagonal : e + straight;
+        if constexpr (kAlongX) rowOffset += rowBytes & static_cast<uint32_t>(minor);
+        else x += minorStep & minor;
+        if (rowOffset > 0xFFFF) [[unlikely]]
+            break;
+    }
+    w.row = static_cast<int16_t>(w.row + static_cast<int32_t>(rowOffset - startOffset) / 128);
+    w.rowOffset = static_cast<uint16_t>(rowOffset);
+    w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
+    if constexpr (!kDashed) phase += w.count - count;  // the pixels done
+    w.phase = static_cast<uint8_t>(phase);
+    w.count = static_cast<uint16_t>(count);
+}
+
+template <bool kAlongX, typename Pixel>
+[[gnu::always_inline]] inline void StepLine(LineWalk& w, Pixel&& pixel) {
+    if (w.masks == 0xFFFFFFFFu) StepLine<kAlongX, false>(w, pixel);
+    else StepLine<kAlongX, true>(w, pixel);
+}
+
+template <int kFunction, bool kAlongX>
+uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    uint32_t latches = 0;
+    StepLine<kAlongX>(w, [&](uint32_t offset, uint8_t data) {
+        uint32_t& cell = cells[offset];
+        latches = cell;
+        cell = (Combine<kFunction>(latches, data * 0x01010101u) & mask) | (latches & ~mask);
+    });
+    return latches;
+}
+
+template <int kFunction>
+uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    return w.alongX ? ModifyLineCells<kFunction, true>(cells, w, mask) : ModifyLineCells<kFunction, false>(cells, w, mask);
+}
+
+}  // namespace
+
+void VegaAdapter::modifyLine(LineWalk& w) {
+    if (w.count == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        const auto pixel = [&](uint32_t offset, uint8_t data) {
+            (void)windowRead(static_cast<uint16_t>(offset));
+            windowWrite(static_cast<uint16_t>(offset), data);
+        };
+        if (w.alongX) StepLine<true>(w, pixel);
+        else StepLine<false>(w, pixel);
+        return;
+    }
+    const uint16_t before = w.count;
+    uint32_t* const cells = vram_ + readBase_;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyLineCells<0>(cells, w, mask); break;
+        case 1: latches_ = ModifyLineCells<1>(cells, w, mask); break;
+        case 2: latches_ = ModifyLineCells<2>(cells, w, mask); break;
+        default: latches_ = ModifyLineCells<3>(cells, w, mask); break;
+    }
+    const uint16_t done = static_cast<uint16_t>(before - w.count);
+    counters.windowReads += done;
+    counters.windowWrites += done;
+    latchSource_ = kNoLatchSource;
+}
+
 void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {
     if (count == 0) return;
     if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {

@@ -31,6 +31,7 @@
 
 namespace vegadrv::machine {
 
+using platform::LineWalk;
 using platform::WindowByte;
 
 class VegaAdapter {
@@ -80,6 +81,9 @@ public:
     // The last byte reached lies within the window.
     void modifyColumn(uint16_t offset, uint16_t count, uint32_t masks);
     void modifyPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
+    // The pixels of a line walk (platform::LineWalk), until it ends or meets
+    // its stop row; the walk's fields are left at the next pixel.
+    void modifyLine(LineWalk& walk);
 
     // What every BIOS mode set does to the registers: write mode 0, function
     // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of

@@ -44,6 +44,7 @@ public:
     void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
         a_->modifyPixelRow(offset, firstPixel, count, masks);
     }
+    void modifyWindowLine(LineWalk& walk) { a_->modifyLine(walk); }
 
     // Host memory.
     uint8_t readByte(FarPtr p);

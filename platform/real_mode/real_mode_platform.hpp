@@ -65,22 +65,12 @@ public:
             writeWindow(bytes->offset, bytes->data);
         }
     }
-    // The whole walks serve the native build (platform/code_forms.hpp); the
-    // image's walks queue batches, so these are never compiled into it.
-    void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks) {
-        for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + 128)) {
-            (void)readWindow(offset);
-            writeWindow(offset, static_cast<uint8_t>(masks >> (8 * (i & 3))));
-        }
-    }
-    void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
-        for (uint16_t i = 0; i < count; ++i) {
-            const uint16_t pixel = static_cast<uint16_t>(firstPixel + i);
-            const uint16_t at = static_cast<uint16_t>(offset + pixel / 8);
-            (void)readWindow(at);
-            writeWindow(at, static_cast<uint8_t>((masks >> (8 * (i & 3))) & (0x80u >> (pixel & 7))));
-        }
-    }
+    // The whole walks serve the native build alone (platform/code_forms.hpp):
+    // the image's walks queue batches, so these are declared and never
+    // defined, and a call that reached the image would fail to link.
+    void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks);
+    void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
+    void modifyWindowLine(LineWalk& walk);
 
     // Host memory.
     uint8_t readByte(FarPtr p) {
