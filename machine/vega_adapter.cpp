@@ -529,6 +529,63 @@ void VegaAdapter::modifyLine(LineWalk& w) {
     latchSource_ = kNoLatchSource;
 }
 
+namespace {
+
+// Rows of a rectangle in write mode 0 within one bank.
+template <int kFunction>
+uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
+    const uint32_t first = b.first * 0x01010101u, full = b.full * 0x01010101u, last = b.last * 0x01010101u;
+    const uint32_t fullCount = b.fullCount;
+    uint32_t latches = 0;
+    const auto modify = [&](uint32_t* cell, uint32_t data) {
+        latches = *cell;
+        *cell = (Combine<kFunction>(latches, data) & mask) | (latches & ~mask);
+    };
+    for (; rows != 0; --rows, row += 128) {
+        uint32_t* cell = row;
+        if (b.hasFirst) modify(cell++, first);
+        if (fullCount >= kLanes) {
+            ModifyCellsInPlace<kFunction>(cell, fullCount, full, mask);
+            cell += fullCount;
+        } else {
+            for (uint32_t k = 0; k < fullCount; ++k) modify(cell++, full);
+        }
+        modify(cell, last);
+    }
+    return latches;
+}
+
+}  // namespace
+
+void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) {
+    if (rows == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        for (uint32_t r = 0; r < rows; ++r) {
+            uint16_t at = static_cast<uint16_t>(offset + 128 * r);
+            const auto modify = [&](uint8_t data) {
+                (void)windowRead(at);
+                windowWrite(at++, data);
+            };
+            if (b.hasFirst) modify(b.first);
+            for (uint32_t k = 0; k < b.fullCount; ++k) modify(b.full);
+            modify(b.last);
+        }
+        return;
+    }
+    const uint32_t perRow = (b.hasFirst ? 1u : 0u) + b.fullCount + 1u;
+    counters.windowReads += perRow * rows;
+    counters.windowWrites += perRow * rows;
+    uint32_t* const row = vram_ + readBase_ + offset;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyRowCells<0>(row, rows, b, mask); break;
+        case 1: latches_ = ModifyRowCells<1>(row, rows, b, mask); break;
+        case 2: latches_ = ModifyRowCells<2>(row, rows, b, mask); break;
+        default: latches_ = ModifyRowCells<3>(row, rows, b, mask); break;
+    }
+    latchSource_ = kNoLatchSource;
+}
+
 void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {
     if (count == 0) return;
     if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {

@@ -32,6 +32,7 @@
 namespace vegadrv::machine {
 
 using platform::LineWalk;
+using platform::RowBytes;
 using platform::WindowByte;
 
 class VegaAdapter {
@@ -84,6 +85,9 @@ public:
     // The pixels of a line walk (platform::LineWalk), until it ends or meets
     // its stop row; the walk's fields are left at the next pixel.
     void modifyLine(LineWalk& walk);
+    // `rows` rows 128 apart from `offset`, each the bytes of `bytes`
+    // (platform::RowBytes), left to right, read, then written.
+    void modifyRows(uint16_t offset, uint16_t rows, const RowBytes& bytes);
 
     // What every BIOS mode set does to the registers: write mode 0, function
     // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of

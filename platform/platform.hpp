@@ -17,7 +17,9 @@
 //                      of them make exactly the byte accesses they describe,
 //                      in that order, within the window; modifyWindowLine:
 //                      the pixels of a LineWalk (platform_types.hpp), each
-//                      read, then written, until it ends or meets its stop row.
+//                      read, then written, until its row leaves the bank;
+//                      modifyWindowRows: `rows` rows of RowBytes 128 apart
+//                      from `offset`.
 //   Host memory        readByte/writeByte/readWord/writeWord through far pointers.
 //   DOS                dosAllocate (48h), dosRelease (49h), dosResize (4Ah), dosPrint (09h).
 //   Video BIOS         biosGetMode (0Fh), biosSetMode (00h), biosSelectPage (05h),
@@ -61,6 +63,7 @@ concept PlatformSeam = std::is_default_constructible_v<P> && !std::is_polymorphi
     { p.modifyWindowColumn(w, w, uint32_t{}) } -> Exactly<void>;
     { p.modifyWindowPixelRow(w, b, w, uint32_t{}) } -> Exactly<void>;
     { p.modifyWindowLine(*static_cast<LineWalk*>(nullptr)) } -> Exactly<void>;
+    { p.modifyWindowRows(w, w, RowBytes{}) } -> Exactly<void>;
     { p.readByte(f) } -> Exactly<uint8_t>;
     { p.writeByte(f, b) } -> Exactly<void>;
     { p.readWord(f) } -> Exactly<uint16_t>;

@@ -42,6 +42,15 @@ struct LineWalk {
     uint32_t masks;
 };
 
+// One row of a rectangle handed over whole (the native build's rectangles):
+// a first byte when `hasFirst`, `fullCount` full bytes and a last byte, left
+// to right, each read, then written with its data.
+struct RowBytes {
+    uint8_t first, full, last;
+    uint8_t fullCount;
+    bool hasFirst;
+};
+
 struct VideoMode {
     uint8_t mode;
     uint8_t page;

@@ -248,7 +248,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                     for (const uint8_t banks : {0x00, 0x05, 0x04})
                         for (const bool readFirst : {false, true})
                             for (const uint8_t data : {0x00, 0xFF, 0xA5})
-                                for (int op = 0; op < 7; ++op) {
+                                for (int op = 0; op < 9; ++op) {
                                     SCOPED_TRACE(::testing::Message()
                                                  << "mode " << int{mode} << " function " << int{function}
                                                  << " bit mask " << int{bitMask} << " map mask " << int{mapMask}
@@ -283,9 +283,13 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                             LineWalk w{0x100, 3, 2, -15, 4, -34, 1, 128, 20, 0, true,
                                                        0xFFFF0000u | data};
                                             a->modifyLine(w);
-                                        } else {
+                                        } else if (op == 6) {
                                             LineWalk w{0x100, 9, 2, 1, 2, -4, -1, 0, 3, 0, false, 0xFFFFFFFFu};
                                             a->modifyLine(w);
+                                        } else if (op == 7) {
+                                            a->modifyRows(0x101, 3, RowBytes{0x0F, data, 0xF0, 2, true});
+                                        } else {
+                                            a->modifyRows(0x105, 2, RowBytes{0x00, data, 0x80, 9, false});
                                         }
                                         a->trace = nullptr;
                                         a->windowWrite(0x100, 0x42);  // the checker's state
@@ -303,7 +307,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                                 ASSERT_EQ(fast.planeByte(p, bank, o), bytewise.planeByte(p, bank, o))
                                                     << "offset " << o << " plane " << p << " bank " << bank;
                                 }
-    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 7);
+    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 9);
     EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
 }
 

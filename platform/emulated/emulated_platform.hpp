@@ -45,6 +45,7 @@ public:
         a_->modifyPixelRow(offset, firstPixel, count, masks);
     }
     void modifyWindowLine(LineWalk& walk) { a_->modifyLine(walk); }
+    void modifyWindowRows(uint16_t offset, uint16_t rows, const RowBytes& bytes) { a_->modifyRows(offset, rows, bytes); }
 
     // Host memory.
     uint8_t readByte(FarPtr p);

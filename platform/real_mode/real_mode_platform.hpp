@@ -71,6 +71,7 @@ public:
     void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks);
     void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
     void modifyWindowLine(LineWalk& walk);
+    void modifyWindowRows(uint16_t offset, uint16_t rows, const RowBytes& bytes);
 
     // Host memory.
     uint8_t readByte(FarPtr p) {
