@@ -624,9 +624,27 @@ select_segments:
         ret
 
 ; --------------------------------------------------------------------------
-; Writes both banks' four planes to VIDEO.BIN, bank 0 plane 0 first, and
-; puts back the registers it used.
+; Writes to VIDEO.BIN a byte, 1 when the display is in the adapter's mode,
+; and then both banks' four planes, bank 0 plane 0 first; 0 alone in any
+; other mode (a text mode maps the planes away). Puts back the registers it
+; used.
 dump_video:
+        mov     ah, 0Fh
+        int     10h
+        and     al, 7Fh
+        cmp     al, 37h
+        sete    al
+        mov     [in_graphics], al
+        mov     bx, [video_handle]
+        mov     cx, 1
+        mov     dx, in_graphics
+        mov     ah, 40h
+        int     21h
+        jc      fail_write
+        cmp     byte [in_graphics], 0
+        jne     .planes
+        ret
+.planes:
         mov     dx, 3CEh
         in      al, dx
         mov     [gc_index], al
@@ -1039,6 +1057,7 @@ calls_made      resw 1
 gc_index        resb 1
 gc_read_map     resb 1
 segment_select  resb 1
+in_graphics     resb 1
         alignb  2
 bss_end:
 in_buf          resb IN_BYTES
