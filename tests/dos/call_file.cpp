@@ -174,7 +174,7 @@ std::vector<RecordResult> DecodeResults(const std::vector<Record>& records, cons
         res.faults = word();
         for (uint32_t& c : res.counts) {
             const uint8_t* p = take(4);
-            c = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+            c = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
         }
         results.push_back(std::move(res));
     }
