@@ -887,17 +887,15 @@ done:
         mov     ah, 3Eh
         int     21h
         ; "ok N calls"
-        mov     di, ok_number
+        mov     di, line_buf
+        mov     si, ok_text
+        call    copy_text
         mov     ax, [calls_made]
         call    decimal
-        mov     byte [di], 0Dh
-        mov     byte [di + 1], 0Ah
-        add     di, 2
-        mov     cx, di
-        mov     dx, ok_text
-        sub     cx, dx
-        xor     al, al
-        jmp     finish
+        mov     si, calls_text
+        call    copy_text
+        mov     byte [exit_code], 0
+        jmp     status_line
 
 fail_memory:    mov     dx, msg_memory
                 jmp     fail
@@ -915,20 +913,33 @@ fail_create:    mov     dx, msg_create
                 jmp     fail
 fail_not_loaded:
                 mov     dx, msg_not_loaded
+; "error: WHAT after N calls"
 fail:
         push    cs
         pop     ds
+        push    cs
+        pop     es
         mov     sp, stack_top
-        ; The message's length: up to its line end.
-        mov     di, dx
-.len:   cmp     byte [di], 0Ah
-        je      .end
-        inc     di
-        jmp     .len
-.end:   inc     di
+        cld
+        mov     di, line_buf
+        mov     si, dx
+        call    copy_text
+        mov     si, after_text
+        call    copy_text
+        mov     ax, [calls_made]
+        call    decimal
+        mov     si, calls_text
+        call    copy_text
+        mov     byte [exit_code], 1
+
+; The line at line_buf up to DI, ended by CR LF.
+status_line:
+        mov     word [di], 0A0Dh
+        add     di, 2
         mov     cx, di
+        mov     dx, line_buf
         sub     cx, dx
-        mov     al, 1
+        mov     al, [exit_code]
 
 ; DX:CX = the status line, AL = exit code.
 finish:
@@ -965,6 +976,15 @@ finish:
         mov     ah, 4Ch
         int     21h
 
+; The NUL-ended text at SI to DI; DI ends past it.
+copy_text:
+        lodsb
+        or      al, al
+        jz      .done
+        stosb
+        jmp     copy_text
+.done:  ret
+
 ; AX in decimal at DI; DI ends past it.
 decimal:
         mov     bx, 10
@@ -989,16 +1009,18 @@ calls_name      db "CALLS.BIN", 0
 results_name    db "RESULTS.BIN", 0
 video_name      db "VIDEO.BIN", 0
 status_name     db "STATUS.TXT", 0
-msg_memory      db "error: DOS has not enough memory", 0Dh, 0Ah
-msg_calls       db "error: cannot open CALLS.BIN", 0Dh, 0Ah
-msg_image       db "error: cannot load VEGADRV.EXE", 0Dh, 0Ah
-msg_format      db "error: CALLS.BIN is not a call file or ends early", 0Dh, 0Ah
-msg_read        db "error: cannot read CALLS.BIN", 0Dh, 0Ah
-msg_write       db "error: cannot write the results (disk full?)", 0Dh, 0Ah
-msg_create      db "error: cannot create an output file", 0Dh, 0Ah
-msg_not_loaded  db "error: a call before LoadEntry", 0Dh, 0Ah
-ok_text         db "ok "
-ok_number       times 8 db 0
+msg_memory      db "error: DOS has not enough memory", 0
+msg_calls       db "error: cannot open CALLS.BIN", 0
+msg_image       db "error: cannot load VEGADRV.EXE", 0
+msg_format      db "error: CALLS.BIN is not a call file or ends early", 0
+msg_read        db "error: cannot read CALLS.BIN", 0
+msg_write       db "error: cannot write the results (disk full?)", 0
+msg_create      db "error: cannot create an output file", 0
+msg_not_loaded  db "error: a call before LoadEntry", 0
+ok_text         db "ok ", 0
+after_text      db " after ", 0
+calls_text      db " calls", 0
+exit_code       db 0
 
 trace_on        db 0
 adapter_present db 1
@@ -1058,6 +1080,7 @@ gc_index        resb 1
 gc_read_map     resb 1
 segment_select  resb 1
 in_graphics     resb 1
+line_buf        resb 80
         alignb  2
 bss_end:
 in_buf          resb IN_BYTES
