@@ -493,7 +493,11 @@ int10_hook:
 
 ; --------------------------------------------------------------------------
 ; INT 1, one instruction of the driver at a time: looks at the instruction
-; about to run. A trap outside the driver's block ends the trace.
+; about to run. A trap outside the driver's block ends the trace. The IRET
+; that enters a call lets the entry's first instruction run before the
+; first trap: a stub's MOV AX, slot. Nothing is skipped or run here: DOSBox
+; drops a bank-register write by itself, and an IN from that register gets
+; the shadow's value at the next trap, right after the IN ran.
 int1_trace:
         push    bp
         mov     bp, sp
