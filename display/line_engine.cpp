@@ -9,10 +9,20 @@
 #include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
 #include "foundation/core_assert.hpp"
+#include "platform/code_forms.hpp"
 
 namespace vegadrv {
 
 namespace {
+
+// The native build hands a walk's pixels over the seam in batches and keeps
+// a walk of its own for every kind of line; the 16-bit image writes each
+// pixel as one walk per major axis reaches it, which there is both less code
+// and fewer instructions. Both make the same accesses in the same order.
+inline constexpr bool kBatchedLineWalk = platform::kFavoursSpeed;
+
+// The compact form's one walk for sloped lines, further down.
+void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX);
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
@@ -49,7 +59,21 @@ void Span(Driver& d, int x1, int x2, int row) {
 
 // One column from row1 down to row2 (row1 <= row2, both on the screen).
 // The step from row 511 to row 512 wraps the offset into bank 1.
+void ColumnEachPixel(Driver& d, int16_t x, int16_t row1, int16_t row2) {
+    uint16_t offset = AddressPixel(d, x, row1);
+    const uint8_t mask = PixelMaskTable[x & 7];
+    for (int16_t rows = static_cast<int16_t>(row2 - row1);; --rows) {
+        ModifyVideoByte(d, offset, mask);
+        if (rows == 0) break;
+        offset = NextRow(d, offset);
+    }
+}
+
 void Column(Driver& d, int x, int row1, int row2) {
+    if constexpr (!kBatchedLineWalk) {
+        ColumnEachPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1), static_cast<int16_t>(row2));
+        return;
+    }
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
     platform::WindowByte batch[kBatchSize];
@@ -69,6 +93,12 @@ void Column(Driver& d, int x, int row1, int row2) {
 
 // An exact diagonal, walked downward (both ends on the screen).
 void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
+    if constexpr (!kBatchedLineWalk) {
+        // Along the rows an exact diagonal steps X at every row: the same
+        // pixels, downward.
+        SlopedEachPixel(d, x1, row1, x2, row2, false, false);
+        return;
+    }
     if (row2 < row1) {
         std::swap(x1, x2);
         std::swap(row1, row2);
@@ -217,14 +247,118 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
     Flush(d, batch, queued);
 }
 
+// The 16-bit image's walk for every sloped line, solid or dashed: the walk
+// above with the kind of line as values, each pixel written as the walk
+// reaches it. The dash pattern turns a byte every pixel; a solid line's is
+// all ones.
+//
+// With both ends on the screen the pixel's byte offset and mask step with
+// it, and the bank changes where a row step carries into bank 1 or borrows
+// back into bank 0. Otherwise each pixel is tested and addressed on its own
+// and the walk stops once it has left the screen for good.
+inline uint32_t DashBits(bool dashed) { return dashed ? 0x0000FFFFu : 0xFFFFFFFFu; }
+inline uint32_t NextDash(uint32_t bits) { return bits >> 8 | bits << 24; }
+
+// One pixel to the right, or to the left, within the row.
+inline void StepRight(uint16_t& offset, uint8_t& mask) {
+    mask = static_cast<uint8_t>(mask >> 1);
+    if (mask == 0) {
+        mask = 0x80;
+        ++offset;
+    }
+}
+inline void StepLeft(uint16_t& offset, uint8_t& mask) {
+    mask = static_cast<uint8_t>(mask << 1);
+    if (mask == 0) {
+        mask = 0x01;
+        --offset;
+    }
+}
+
+template <Major kMajor>
+void WalkEachPixel(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed, bool clipped) {
+    constexpr bool kAlongX = kMajor == Major::X;
+    constexpr int16_t kMajorMax = kAlongX ? kScreenMaxX : kScreenMaxRow;
+    constexpr int16_t kMinorMax = kAlongX ? kScreenMaxRow : kScreenMaxX;
+    int16_t a1 = kAlongX ? x1 : row1, b1 = kAlongX ? row1 : x1;
+    int16_t a2 = kAlongX ? x2 : row2, b2 = kAlongX ? row2 : x2;
+    // Ends off the screen may lie 65,535 apart: the error terms take 32 bits.
+    const int da = Abs(a2 - a1), db = Abs(b2 - b1);
+    const int straight = 2 * db, diagonal = 2 * db - 2 * da;
+    int e = 2 * db - da;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const bool minorUp = b1 > b2;
+    uint32_t dash = DashBits(dashed);
+    if (!clipped) {
+        const int16_t x = kAlongX ? a1 : b1, row = kAlongX ? b1 : a1;
+        uint16_t offset = AddressPixel(d, x, row);
+        uint8_t mask = PixelMaskTable[x & 7];
+        for (auto left = static_cast<int16_t>(da);; --left) {
+            ModifyVideoByte(d, offset, static_cast<uint8_t>(mask & dash));
+            if (left == 0) break;
+            dash = NextDash(dash);
+            if constexpr (kAlongX) StepRight(offset, mask);
+            else offset = NextRow(d, offset);
+            if (e > 0) {
+                e += diagonal;
+                if constexpr (kAlongX) offset = minorUp ? RowUp(d, offset) : NextRow(d, offset);
+                else if (minorUp) StepLeft(offset, mask);
+                else StepRight(offset, mask);
+            } else {
+                e += straight;
+            }
+        }
+        return;
+    }
+    for (int16_t a = a1, b = b1;;) {
+        const int16_t x = kAlongX ? a : b, row = kAlongX ? b : a;
+        if (OnScreen(x, row)) {
+            SelectRowBank(d, row);
+            ModifyVideoByte(d, TestedPixelOffset(x, row), static_cast<uint8_t>(PixelMaskTable[x & 7] & dash));
+        }
+        dash = NextDash(dash);
+        if (a >= a2) break;
+        ++a;
+        if (e > 0) {
+            b = static_cast<int16_t>(minorUp ? b - 1 : b + 1);
+            e += diagonal;
+        } else {
+            e += straight;
+        }
+        if (a > kMajorMax || (minorUp ? b < 0 : b > kMinorMax)) break;
+    }
+}
+
+// The batched walks forget the bank first; the diagonal does not.
+void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX) {
+    const auto x = static_cast<int16_t>(x1), row = static_cast<int16_t>(row1);
+    const auto xEnd = static_cast<int16_t>(x2), rowEnd = static_cast<int16_t>(row2);
+    const bool clipped = !OnScreen(x, row) || !OnScreen(xEnd, rowEnd);
+    if (alongX) WalkEachPixel<Major::X>(d, x, row, xEnd, rowEnd, dashed, clipped);
+    else WalkEachPixel<Major::Rows>(d, x, row, xEnd, rowEnd, dashed, clipped);
+}
+
 template <bool kDashed, bool kClipped>
 void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
-    Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
+    if constexpr (kBatchedLineWalk) {
+        Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
+    } else {
+        d.state.currentBank = kUnknownBank;
+        SlopedEachPixel(d, x1, row1, x2, row2, kDashed, true);
+    }
 }
 
 template <bool kDashed, bool kClipped>
 void WalkAlongRows(Driver& d, int x1, int row1, int x2, int row2) {
-    Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
+    if constexpr (kBatchedLineWalk) {
+        Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
+    } else {
+        d.state.currentBank = kUnknownBank;
+        SlopedEachPixel(d, x1, row1, x2, row2, kDashed, false);
+    }
 }
 
 }  // namespace

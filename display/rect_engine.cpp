@@ -6,10 +6,18 @@
 #include "display/register_setups.hpp"
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
+#include "display/video_bytes.hpp"
+#include "platform/code_forms.hpp"
 
 namespace vegadrv {
 
 namespace {
+
+// The native build hands whole-width rows over as one run per bank and
+// narrow rows as batches of their bytes, and has a loop for erasing and one
+// for drawing; the 16-bit image writes every rectangle row by row in one
+// loop, the complement a value. Both make the same accesses in the same order.
+inline constexpr bool kBatchedRectRows = platform::kFavoursSpeed;
 
 struct ScreenRect {
     int left, top, right, bottom;
@@ -84,10 +92,33 @@ void DrawBatchedRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uin
     d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
 }
 
+// The 16-bit image's rows: each byte's data is its mask XOR `flip`.
+void DrawRowsEachSpan(Driver& d, const ScreenRect& r, uint8_t flip) {
+    const SpanLayout span = MakeSpanLayout(r.left, r.right);
+    const bool lastFull = span.lastMask == 0xFF;
+    const auto run = static_cast<uint16_t>(span.fullBytes + (lastFull ? 1 : 0));
+    const auto firstData = static_cast<uint8_t>(span.firstMask ^ flip);
+    const auto fullData = static_cast<uint8_t>(0xFF ^ flip);
+    const auto lastData = static_cast<uint8_t>(span.lastMask ^ flip);
+    uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+    for (auto rows = static_cast<int16_t>(r.bottom - r.top);; --rows) {
+        uint16_t at = offset;
+        if (span.firstMask != 0) ModifyVideoByte(d, at++, firstData);
+        d.io.modifyWindowRun(at, run, fullData);
+        if (!lastFull) ModifyVideoByte(d, static_cast<uint16_t>(at + run), lastData);
+        if (rows == 0) break;
+        offset = NextRow(d, offset);
+    }
+}
+
 // Every row of the rectangle, each byte read, then written with its mask, or
 // with the mask's complement when kComplement (erasing with AND).
 template <bool kComplement>
 void DrawRows(Driver& d, const ScreenRect& r) {
+    if constexpr (!kBatchedRectRows) {
+        DrawRowsEachSpan(d, r, kComplement ? 0xFF : 0x00);
+        return;
+    }
     if (r.left == 0 && r.right == kScreenMaxX) {
         DrawWholeRows<kComplement>(d, r);
         return;
