@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "entries/entry_table.hpp"
-#include "host/script/entry_data_forms.hpp"
+#include "host/session/entry_data_forms.hpp"
 
 namespace vegadrv::dos {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "entries/entry_table.hpp"
-#include "host/script/entry_data_forms.hpp"
+#include "host/session/entry_data_forms.hpp"
 #include "host/script/script_parser.hpp"
 #include "host/session/call_data.hpp"
 #include "host/session/host_error.hpp"
