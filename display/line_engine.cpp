@@ -48,6 +48,38 @@ inline platform::WindowByte* FlushAll(Driver& d, platform::WindowByte* batch, pl
     return batch;
 }
 
+// The native build hands a walk with both ends on the screen (a column, a
+// line or dashed line) over the seam whole, and the adapter runs it without
+// a batch in between; the 16-bit image queues its pixels in batches, the
+// smaller code.
+inline constexpr bool kWholeWalks = platform::kFavoursSpeed;
+
+// Four pixels' masks for the seam's walks, pixel k's in byte k: the dash
+// pattern's from phase 0, or `mask` alone for a solid walk.
+constexpr uint32_t kDashMasks = uint32_t{DashPattern[0]} | uint32_t{DashPattern[1]} << 8 |
+                                uint32_t{DashPattern[2]} << 16 | uint32_t{DashPattern[3]} << 24;
+
+// The masks of a walk resumed `skipped` pixels later.
+constexpr uint32_t RotateMasks(uint32_t masks, unsigned skipped) {
+    const unsigned bits = 8 * (skipped & 3);
+    return bits == 0 ? masks : (masks >> bits) | (masks << (32 - bits));
+}
+
+// A column from `row` down, `count` rows, whose first byte is at `offset`
+// in the bank selected for `row`: handed over whole, in two parts when it
+// meets bank 1, the bank switched between them as a batched walk does.
+void WholeColumn(Driver& d, uint16_t offset, int row, int count, uint32_t masks) {
+    if (row < kFirstBank1Row && row + count > kFirstBank1Row) {
+        const int above = kFirstBank1Row - row;
+        d.io.modifyWindowColumn(offset, static_cast<uint16_t>(above), masks);
+        SelectBank1(d);
+        offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
+        d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count - above), RotateMasks(masks, above));
+        return;
+    }
+    d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count), masks);
+}
+
 // True when the step one row down from `offset` carries into bank 1.
 inline bool StepEntersBank1(uint16_t offset) { return static_cast<uint16_t>(offset + kBytesPerRow) < offset; }
 
@@ -76,6 +108,10 @@ void Column(Driver& d, int x, int row1, int row2) {
     }
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
     const uint8_t mask = PixelMaskTable[x & 7];
+    if constexpr (kWholeWalks) {
+        WholeColumn(d, offset, row1, row2 - row1 + 1, mask * 0x01010101u);
+        return;
+    }
     platform::WindowByte batch[kBatchSize];
     platform::WindowByte* slot = batch;
     for (int row = row1;; ++row) {
@@ -151,6 +187,35 @@ void WalkOnScreen(Driver& d, int a, int b, int a2, int e, int straight, int diag
     uint16_t rowOffset = PixelOffset(0, row);
     const uint16_t rowBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);  // a minor step along X
     const int last = a2 - a;
+    if constexpr (kWholeWalks && kStraight) {
+        const uint16_t offset = static_cast<uint16_t>(rowOffset + (x >> 3));
+        if constexpr (kAlongX) {
+            d.io.modifyWindowPixelRow(offset, static_cast<uint8_t>(x & 7), static_cast<uint16_t>(last + 1), kDashMasks);
+        } else {
+            WholeColumn(d, offset, row, last + 1, kDashMasks & (PixelMaskTable[x & 7] * 0x01010101u));
+        }
+        return;
+    } else if constexpr (kWholeWalks) {
+        // In two parts when it meets the other bank, switched in between.
+        platform::LineWalk walk{rowOffset,
+                                static_cast<int16_t>(x),
+                                static_cast<int16_t>(row),
+                                static_cast<int16_t>(e),
+                                static_cast<int16_t>(straight),
+                                static_cast<int16_t>(diagonal),
+                                static_cast<int16_t>(minorStep),
+                                rowBytes,
+                                static_cast<uint16_t>(last + 1),
+                                0,
+                                kAlongX,
+                                kDashed ? kDashMasks : 0xFFFFFFFFu};
+        d.io.modifyWindowLine(walk);
+        if (walk.count != 0) {
+            SelectRowBank(d, walk.row);
+            d.io.modifyWindowLine(walk);
+        }
+        return;
+    }
     platform::WindowByte batch[kBatchSize];
     platform::WindowByte* slot = batch;
     for (int i = 0;; ++i) {

@@ -111,6 +111,31 @@ void DrawRowsEachSpan(Driver& d, const ScreenRect& r, uint8_t flip) {
     }
 }
 
+// The native build hands a rectangle's rows over the seam whole, a call for
+// each bank; the 16-bit image writes them row by row or in batches, the
+// smaller code.
+inline constexpr bool kWholeRectRows = platform::kFavoursSpeed;
+
+// The rows from `offset` (the top row's first byte, its bank selected), in
+// two parts when they meet bank 1, switched between them as the row walk
+// does.
+template <bool kComplement>
+void DrawWholeRectRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uint16_t offset) {
+    const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
+    const platform::RowBytes bytes{data(span.firstMask), data(0xFF), data(span.lastMask), span.fullBytes,
+                                   span.firstMask != 0};
+    const int rows = r.bottom - r.top + 1;
+    if (r.top < kFirstBank1Row && r.bottom >= kFirstBank1Row) {
+        const int above = kFirstBank1Row - r.top;
+        d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
+        SelectBank1(d);
+        offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
+        d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows - above), bytes);
+        return;
+    }
+    d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows), bytes);
+}
+
 // Every row of the rectangle, each byte read, then written with its mask, or
 // with the mask's complement when kComplement (erasing with AND).
 template <bool kComplement>
@@ -125,6 +150,10 @@ void DrawRows(Driver& d, const ScreenRect& r) {
     }
     const SpanLayout span = MakeSpanLayout(r.left, r.right);
     uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+    if constexpr (kWholeRectRows) {
+        DrawWholeRectRows<kComplement>(d, r, span, offset);
+        return;
+    }
     if ((span.firstMask != 0 ? 1 : 0) + span.fullBytes + 1 <= kMaxBatchedRowBytes) {
         DrawBatchedRows<kComplement>(d, r, span, offset);
         return;

@@ -40,6 +40,12 @@ public:
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->modifyRun(offset, count, data); }
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->writeRun(offset, count, data); }
     void modifyWindowBytes(const WindowByte* bytes, uint16_t count) { a_->modifyBytes(bytes, count); }
+    void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks) { a_->modifyColumn(offset, count, masks); }
+    void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
+        a_->modifyPixelRow(offset, firstPixel, count, masks);
+    }
+    void modifyWindowLine(LineWalk& walk) { a_->modifyLine(walk); }
+    void modifyWindowRows(uint16_t offset, uint16_t rows, const RowBytes& bytes) { a_->modifyRows(offset, rows, bytes); }
 
     // Host memory.
     uint8_t readByte(FarPtr p);
@@ -65,10 +71,7 @@ public:
     uint16_t codeSegment() const;
 
 private:
-    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) {
-        a_->portWrite(port, index);
-        a_->portWrite(static_cast<uint16_t>(port + 1), value);
-    }
+    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) { a_->indexedWrite(port, index, value); }
     uint8_t readIndexed(uint16_t port, uint8_t index) {
         a_->portWrite(port, index);
         return a_->portRead(static_cast<uint16_t>(port + 1));

@@ -87,6 +87,13 @@ public:
             writeWindow(bytes->offset, bytes->data);
         }
     }
+    // The whole walks serve the native build alone (platform/code_forms.hpp):
+    // the image's walks queue batches, so these are declared and never
+    // defined, and a call that reached the image would fail to link.
+    void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks);
+    void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
+    void modifyWindowLine(LineWalk& walk);
+    void modifyWindowRows(uint16_t offset, uint16_t rows, const RowBytes& bytes);
 
     // Host memory.
     uint8_t readByte(FarPtr p) {
