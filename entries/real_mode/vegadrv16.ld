@@ -30,9 +30,11 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(vegadrv16_header)
 
-/* What the driver's stack has below the end of the data segment: the
-   deepest call the tests measure stays well inside it. */
-STACK_BYTES = 0x400;
+/* What the driver's stack has below the end of the data segment. Under DOS
+   a hardware interrupt during a call runs on this stack, so the deepest
+   call the tests measure (tests/driver_stack_test.cpp, about 530 bytes)
+   leaves at least 512 bytes free. */
+STACK_BYTES = 0x480;
 /* The header's fixed part; the relocation table follows it. */
 MZ_FIXED_BYTES = 0x20;
 

@@ -49,15 +49,37 @@ public:
                      : "r"(kWindowSegment), "b"(offset), "q"(value));
     }
 
-    // Runs and batches: byte after byte, as the seam's contract describes.
+    // Runs and batches: byte after byte, as the seam's contract describes,
+    // each a loop of its own with the window's segment loaded once. The
+    // byte read into AL only loads the adapter's latches.
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
-        for (; count != 0; --count, ++offset) {
-            (void)readWindow(offset);
-            writeWindow(offset, data);
-        }
+        if (count == 0) return;
+        asm volatile("movw %w[seg], %%fs\n"
+                     "1:\n\t"
+                     "movb %%fs:(%w[at]), %%al\n\t"
+                     "movb %b[data], %%fs:(%w[at])\n\t"
+                     "incw %w[at]\n\t"
+                     "decw %w[count]\n\t"
+                     "jnz 1b"
+                     : [at] "+b"(offset), [count] "+r"(count)
+                     : [seg] "r"(kWindowSegment), [data] "q"(data)
+                     : "eax", "cc");
     }
+    // The same loop, writing only. Every window byte goes through FS, one
+    // MOV each: a string store would be fewer instructions, but a tracer
+    // single-stepping the driver on another PC sees a MOV's one byte
+    // exactly, where a REP STOSB can be cut short by a hardware interrupt.
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
-        for (; count != 0; --count, ++offset) writeWindow(offset, data);
+        if (count == 0) return;
+        asm volatile("movw %w[seg], %%fs\n"
+                     "1:\n\t"
+                     "movb %b[data], %%fs:(%w[at])\n\t"
+                     "incw %w[at]\n\t"
+                     "decw %w[count]\n\t"
+                     "jnz 1b"
+                     : [at] "+b"(offset), [count] "+r"(count)
+                     : [seg] "r"(kWindowSegment), [data] "q"(data)
+                     : "cc");
     }
     void modifyWindowBytes(const WindowByte* bytes, uint16_t count) {
         for (; count != 0; --count, ++bytes) {
