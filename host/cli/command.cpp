@@ -11,6 +11,7 @@
 #include "host/cli/command_line.hpp"
 #include "host/session/host_error.hpp"
 #include "host/outputs/output_file.hpp"
+#include "host/outputs/pending_files.hpp"
 #include "host/outputs/screen_files.hpp"
 #include "host/script/script_parser.hpp"
 #include "host/script/script_runner.hpp"
@@ -137,9 +138,11 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
             if (o.png && !WritePng(*o.png, pixels)) throw HostError(o.png->failureText());
             if (o.raw && !WriteRaw(*o.raw, pixels)) throw HostError(o.raw->failureText());
         }
-        // Every file is complete before the first one takes its place.
+        // Every file is complete before the first one takes its place, and
+        // a signal cannot stop the renames part way.
         for (OutputFile* f : {o.trace.get(), o.png.get(), o.raw.get()})
             if (f && !f->close()) throw HostError(f->failureText());
+        const HeldSignals hold;
         for (OutputFile* f : {o.trace.get(), o.png.get(), o.raw.get()})
             if (f) f->commit();
     } catch (const TraceWriteError&) {

@@ -8,6 +8,7 @@
 #include "host/script/quoted_text.hpp"
 #include "host/session/nearest_name.hpp"
 #include "host/script/script_lexer.hpp"
+#include "host/script/wide_text.hpp"
 #include "machine/vega_adapter.hpp"
 
 namespace vegadrv::host {
@@ -278,11 +279,10 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
 }
 
 // Whole-file faults that would otherwise show as a puzzling error on every
-// line: text in UTF-16, or old Mac line ends (CR alone), which make the whole
+// line: text in UTF-16 or UTF-32, or old Mac line ends (CR alone), which make the whole
 // file one line.
 std::string FileFault(std::string_view text) {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
-        return "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); save it as UTF-8";
+    if (std::string fault = WideTextFault(text); !fault.empty()) return fault;
     const size_t cr = text.find('\r');
     if (text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size())
         return "the file ends its lines with CR alone; save it with LF or CR LF line ends";

@@ -62,10 +62,11 @@ void ScriptRunner::run(const Script& script) {
 }
 
 void ScriptRunner::flush() {
-    const std::string& console = session_.machine().console;
-    if (consolePrinted_ < console.size()) {
-        out_ << console.substr(consolePrinted_);
-        consolePrinted_ = console.size();
+    // What is printed leaves the console, so a long run does not keep it.
+    std::string& console = session_.machine().console;
+    if (!console.empty()) {
+        out_ << console;
+        console.clear();
     }
     if (traceOut_ && !traceOut_->flush()) throw TraceWriteError();
     if (!out_) throw OutputWriteError();

@@ -66,7 +66,6 @@ private:
     std::optional<BusTraceWriter> trace_;  // writes to traceOut_
     bool tracing_ = true;   // @trace on or off
     uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
-    size_t consolePrinted_ = 0;
     struct PendingLargest {
         uint16_t paragraphs;
         SourceLine where;
