@@ -562,11 +562,40 @@ void VegaAdapter::modifyLine(LineWalk& w) {
 
 namespace {
 
+// Rows of kBytes bytes each, their data given: the loop over a row's bytes
+// unrolled, since a small rectangle's rows are a few bytes.
+template <int kFunction, uint32_t kBytes>
+uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, const uint32_t* data, uint32_t mask) {
+    uint32_t latches = 0;
+    for (; rows != 0; --rows, row += 128)
+        for (uint32_t k = 0; k < kBytes; ++k) {
+            latches = row[k];
+            row[k] = (Combine<kFunction>(latches, data[k]) & mask) | (latches & ~mask);
+        }
+    return latches;
+}
+
 // Rows of a rectangle in write mode 0 within one bank.
 template <int kFunction>
 uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
     const uint32_t first = b.first * 0x01010101u, full = b.full * 0x01010101u, last = b.last * 0x01010101u;
     const uint32_t fullCount = b.fullCount;
+    constexpr uint32_t kNarrowest = 6;
+    if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
+        uint32_t data[kNarrowest];
+        uint32_t* d = data;
+        if (b.hasFirst) *d++ = first;
+        for (uint32_t k = 0; k < fullCount; ++k) *d++ = full;
+        *d = last;
+        switch (bytes) {
+            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, data, mask);
+            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, data, mask);
+            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, data, mask);
+            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, data, mask);
+            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, data, mask);
+            default: return ModifyNarrowRows<kFunction, 6>(row, rows, data, mask);
+        }
+    }
     uint32_t latches = 0;
     const auto modify = [&](uint32_t* cell, uint32_t data) {
         latches = *cell;
