@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "machine/process_growth.hpp"
 #include "platform/service_registers.hpp"
 
 namespace vegadrv::machine {
@@ -15,6 +16,8 @@ constexpr uint32_t kWindowBase = 0xA0000;
 constexpr uint32_t kWindowBytes = 0x10000;
 constexpr uint32_t kReturnLinear = uint32_t{X86Cpu::kReturnSegment} * 16 + X86Cpu::kReturnOffset;
 constexpr uint8_t kHalt = 0xF4;
+// The memory bound is checked once every 65,536 instructions.
+constexpr uint64_t kMemoryCheckInterval = 0xFFFF;
 
 std::string Hex(uint32_t v, int digits) {
     char text[16];
@@ -47,11 +50,15 @@ constexpr int kRegisterCount = sizeof kRegisterIds / sizeof kRegisterIds[0];
 
 }  // namespace
 
+bool X86CpuBuilt() { return true; }
+
 struct X86Cpu::Engine {
     Machine& m;
     uc_engine* uc = nullptr;
     uint64_t instructions = 0;
     uint64_t budget = 0;
+    uint64_t runInstructions = 0;  // over every call, for the memory checks
+    ProcessGrowth memory{X86Cpu::kMemoryBudget};
     std::string error;
 
     explicit Engine(Machine& machine) : m(machine) {}
@@ -96,6 +103,12 @@ struct X86Cpu::Engine {
         const X86Registers r = read();
         return " at " + Hex(r.cs, 4) + ":" + Hex(r.eip & 0xFFFF, 4);
     }
+    // Inside the code hook EIP is not yet the instruction's: its place comes
+    // from the linear address the hook is given.
+    std::string where(uint64_t linear) {
+        const uint16_t cs = read().cs;
+        return " at " + Hex(cs, 4) + ":" + Hex(static_cast<uint32_t>(linear - uint32_t{cs} * 16) & 0xFFFF, 4);
+    }
 
     // Every instruction: counted, and the return to the host ends the run.
     static void onCode(uc_engine*, uint64_t address, uint32_t, void* user) {
@@ -105,7 +118,10 @@ struct X86Cpu::Engine {
             return;
         }
         if (++e.instructions > e.budget)
-            e.stop("the call did not return within " + std::to_string(e.budget) + " instructions" + e.where());
+            e.stop("the call did not return within " + std::to_string(e.budget) + " instructions" + e.where(address));
+        else if ((++e.runInstructions & kMemoryCheckInterval) == 0 && e.memory.passed())
+            e.stop("the run's memory grew past " + std::to_string(e.memory.limitBytes() >> 20) +
+                   " MB, as the CPU translated the code again and again (code that rewrites itself?)" + e.where(address));
     }
 
     static void onInterrupt(uc_engine*, uint32_t number, void* user) {

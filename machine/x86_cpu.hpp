@@ -11,7 +11,9 @@
 // message on a CPU exception, an interrupt the machine does not serve, an
 // invalid instruction, an access beyond the first megabyte (where an offset
 // past FFFFh with 32-bit addressing lands from a high segment), or when the
-// call runs past its instruction budget. Unicorn, like QEMU, does not check
+// call runs past its instruction budget, or when the process has grown by
+// more than kMemoryBudget since the CPU was made (checked every 65,536
+// instructions of the run). Unicorn, like QEMU, does not check
 // segment limits in real mode, so an offset past FFFFh that stays inside the
 // first megabyte is not caught here.
 
@@ -23,6 +25,10 @@
 #include "machine/machine.hpp"
 
 namespace vegadrv::machine {
+
+// False in a build configured without Unicorn: there, constructing an X86Cpu
+// throws std::runtime_error.
+bool X86CpuBuilt();
 
 struct X86Registers {
     uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0, esp = 0;
@@ -45,6 +51,11 @@ public:
     static constexpr uint16_t kReturnSegment = 0xF000;
     static constexpr uint16_t kReturnOffset = 0xFFF0;
     static constexpr uint64_t kDefaultBudget = 200'000'000;
+    // How far the process may grow while this CPU runs. The library keeps
+    // what it translates; code that rewrites itself is translated anew on
+    // every pass and would take memory until the library fails. An ordinary
+    // run grows by under 10 MB; AddressSanitizer's builds allow 384 MB more.
+    static constexpr uint64_t kMemoryBudget = uint64_t{128} << 20;
 
     explicit X86Cpu(Machine& m);
     ~X86Cpu();

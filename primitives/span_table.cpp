@@ -12,15 +12,19 @@ inline int Abs(int v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-int16_t LastFillableRow(const DriverState& s) {
+int32_t LastFillableRow(const DriverState& s) {
     if (s.zoomFactor <= 1) {
         const int16_t shown = Wrap16(s.windowMinY + (s.screenMaxY - s.viewOriginY));
         return shown < s.windowMaxY ? shown : s.windowMaxY;
     }
-    // Every world row of the last screen row; past 16 bits it lies beyond
-    // any window.
-    const int32_t shown = s.windowMinY + (int32_t{s.screenMaxY} - s.viewOriginY + 1) * s.zoomFactor - 1;
-    return shown < s.windowMaxY ? Wrap16(shown) : s.windowMaxY;
+    // Every world row of the last screen row. Up to 33,536 screen rows of up
+    // to 65,535 world rows each: the count needs 32 bits without a sign.
+    const int32_t screenRows = int32_t{s.screenMaxY} - s.viewOriginY + 1;
+    if (screenRows <= 0) return int32_t{s.windowMinY} - 1;
+    const uint32_t shown = static_cast<uint32_t>(screenRows) * s.zoomFactor;
+    const int32_t span = int32_t{s.windowMaxY} - s.windowMinY;
+    if (span < 0 || shown > static_cast<uint32_t>(span)) return s.windowMaxY;
+    return s.windowMinY + static_cast<int32_t>(shown) - 1;
 }
 
 SpanTable::SpanTable(Driver& d)

@@ -30,8 +30,10 @@ struct SpanRow {
 };
 
 // The last world row shown on the screen's last row, or windowMaxY if that
-// comes first. At zoom 1, windowMinY + (screenMaxY - viewOriginY) in 16 bits.
-int16_t LastFillableRow(const DriverState& s);
+// comes first. At zoom 1, windowMinY + (screenMaxY - viewOriginY) in 16 bits;
+// at other zooms below windowMinY (by one) when the view origin lies below the
+// screen, which no 16-bit row can say for a window that starts at -32768.
+int32_t LastFillableRow(const DriverState& s);
 
 class SpanTable {
 public:

@@ -17,7 +17,7 @@
 #include "host/cli/entries_command.hpp"
 #include "host/outputs/heat_map.hpp"
 #include "host/outputs/screen_reader.hpp"
-#include "host/script/entry_vocabulary.hpp"
+#include "host/session/entry_vocabulary.hpp"
 #include "host/script/script_parser.hpp"
 #include "host/script/script_runner.hpp"
 

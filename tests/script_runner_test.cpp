@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entries/entry_table.hpp"
+#include "foundation/image_layout.hpp"
 #include "host/session/call_data.hpp"
 #include "host/session/host_session.hpp"
 #include "host/script/script_parser.hpp"
@@ -43,8 +44,22 @@ protected:
 TEST_F(ScriptRunnerTest, LoadPrintsBannerThenTheBlock) {
     const std::string printed = run("@load\n");
     const std::string table = hex4(session.entryTable().segment) + ":" + hex4(session.entryTable().offset);
-    EXPECT_EQ(printed, session.machine().console + "LoadEntry -> 0x04C2 driverCode=13 colors=16 entryTablePtr=" + table + "\n");
-    EXPECT_FALSE(session.machine().console.empty());
+    EXPECT_EQ(printed, std::string(image::kBanner, sizeof image::kBanner - 2) +
+                           "LoadEntry -> 0x04C2 driverCode=13 colors=16 entryTablePtr=" + table + "\n");
+}
+
+// The console keeps only what is not printed yet: a run of thousands of
+// cycles that each print the banner ends with it empty and small.
+TEST_F(ScriptRunnerTest, TheConsoleStaysSmallOverThousandsOfCycles) {
+    std::string cycle = "@load\nOpenDisplay 1\nCloseDisplay\n", text;
+    for (int i = 0; i < 3000; ++i) text += cycle;
+    const std::string printed = run(text);
+    const std::string banner(image::kBanner, sizeof image::kBanner - 2);
+    size_t banners = 0;
+    for (size_t at = printed.find(banner); at != std::string::npos; at = printed.find(banner, at + 1)) ++banners;
+    EXPECT_EQ(banners, 3000u);
+    EXPECT_TRUE(session.machine().console.empty());
+    EXPECT_LE(session.machine().console.capacity(), 4 * banner.size());
 }
 
 TEST_F(ScriptRunnerTest, LoadWithAQuietSignaturePrintsNoBanner) {

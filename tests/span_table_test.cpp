@@ -70,6 +70,27 @@ TEST_F(SpanTableTest, AtZoomTwoAnEntryGathersTheWorldRowsOfOneScreenRow) {
     EXPECT_EQ(SpanTable(d()).rows(), 0);
 }
 
+// At the largest zooms the world rows that the screen shows below an origin
+// near -32768 pass 31 bits; below the screen there are none at any zoom.
+TEST_F(SpanTableTest, TheLastRowHoldsForEveryZoomAndOrigin) {
+    struct Case {
+        uint16_t zoom;
+        int originRow, windowMinY, windowMaxY;
+        int32_t last;
+        uint16_t rows;
+    };
+    for (const Case c : {Case{65000, -32768, -32768, 32767, 32767, 2}, Case{65535, -32768, -32768, 32767, 32767, 2},
+                         Case{64036, -32767, -32768, 32767, 32767, 2}, Case{2, 767, -32768, 32767, -32767, 1},
+                         Case{2, 768, -32768, 32767, -32769, 0}, Case{65535, 32767, -32768, 32767, -32769, 0},
+                         Case{3, 0, 100, 50, 50, 0}}) {
+        window(0, c.windowMinY, 100, c.windowMaxY);
+        d().state.zoomFactor = c.zoom;
+        origin(0, c.originRow);
+        EXPECT_EQ(LastFillableRow(d().state), c.last) << c.zoom << " " << c.originRow;
+        EXPECT_EQ(SpanTable(d()).rows(), c.rows) << c.zoom << " " << c.originRow;
+    }
+}
+
 TEST_F(SpanTableTest, NoRowsWithoutAWorkBufferOrBelowTheScreen) {
     window(0, 0, 100, 50);
     origin(0, 768);  // the window's top row lies below the screen

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,14 +83,18 @@ TEST(X86Cpu, StopsTheRunOnEachFault) {
 }
 
 TEST(X86Cpu, StopsACallThatRunsPastItsBudget) {
-    auto target = std::make_unique<host::X86Target>(TinyImage({0xEB, 0xFE}));  // jmp $
+    auto target = std::make_unique<host::X86Target>(TinyImage({0x90, 0xEB, 0xFE}));  // nop; jmp $
     target->setBudget(100000);
     host::HostSession session(std::move(target));
     try {
         session.load(0xA55A);
         FAIL() << "returned";
     } catch (const host::HostError& e) {
-        EXPECT_NE(std::string(e.what()).find("did not return within 100000 instructions"), std::string::npos) << e.what();
+        // The loop's place as CS:IP, IP counted in its segment.
+        const std::string text = e.what();
+        char where[16];
+        std::snprintf(where, sizeof where, " at %04X:0041", session.image().codeSegment);
+        EXPECT_NE(text.find(std::string("did not return within 100000 instructions") + where), std::string::npos) << text;
     }
 }
 

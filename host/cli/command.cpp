@@ -17,17 +17,15 @@
 #include "host/outputs/heat_map.hpp"
 #include "host/outputs/indexed_png.hpp"
 #include "host/outputs/output_file.hpp"
+#include "host/outputs/pending_files.hpp"
 #include "host/outputs/screen_files.hpp"
-#include "host/outputs/state_json.hpp"
-#include "host/outputs/stats_json.hpp"
 #include "host/outputs/system_reason.hpp"
-#include "host/script/entry_vocabulary.hpp"
-#include "host/script/nearest_name.hpp"
+#include "host/session/entry_vocabulary.hpp"
 #include "host/script/script_parser.hpp"
 #include "host/script/script_runner.hpp"
 #include "host/session/host_error.hpp"
-#include "host/session/host_session.hpp"
-#include "host/session/x86_target.hpp"
+#include "host/session/nearest_name.hpp"
+#include "vegadrv/vegadrv.hpp"
 
 #ifndef VEGADRV_VERSION
 #define VEGADRV_VERSION "unknown"
@@ -174,12 +172,6 @@ std::vector<std::pair<std::string, std::string>> ScriptPictures(const std::vecto
     return pictures;
 }
 
-template <class Write> std::string JsonText(Write write) {
-    std::ostringstream text;
-    write(text);
-    return text.str();
-}
-
 int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     // The banner, the results and the directives' reports go where the
     // outputs do not.
@@ -236,7 +228,9 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
 
     auto outputLost = [&] { return StandardOutputLost(out, err); };
     try {
-        HostSession session(cl.cpu == CommandLine::Cpu::X86 ? X86Target::FromFile(image) : nullptr);
+        SessionOptions options;
+        if (cl.cpu == CommandLine::Cpu::X86) options = {SessionOptions::Cpu::X86, image};
+        Session session(options);
         ScriptRunner runner(session, report);
         runner.setQuiet(cl.quiet);
         if (o->traceFile) runner.traceTo(*o->traceFile);
@@ -245,7 +239,7 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         if (o->heatmap) runner.countHeatIn(heat);
         if (cl.framesDir)
             runner.afterEveryCall([&](uint64_t number) {
-                WritePngFile(FramePath(*cl.framesDir, number), ReadScreen(session.machine().adapter));
+                WritePngFile(FramePath(*cl.framesDir, number), session.screen());
             });
         try {
             for (const Script& s : scripts) runner.run(s);
@@ -257,27 +251,25 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
             if (o->trace.file()) o->trace.file()->commit();
             return f.exitStatus;
         }
-        auto writeState = [&](std::ostream& to) { WriteStateJson(to, session.driverState()); };
-        auto writeStats = [&](std::ostream& to) {
-            WriteStatsJson(to, session.machine().adapter.counters, session.instructions());
-        };
-        if (cl.statePath && cl.statePath->empty()) writeState(report);
-        if (cl.statsPath && cl.statsPath->empty()) writeStats(report);
+        if (cl.statePath && cl.statePath->empty()) report << session.stateJson();
+        if (cl.statsPath && cl.statsPath->empty()) report << session.statsJson();
         errno = 0;
         if (!report.flush()) return outputLost();
-        if (o->state) o->state.write(JsonText(writeState));
-        if (o->stats) o->stats.write(JsonText(writeStats));
+        if (o->state) o->state.write(session.stateJson());
+        if (o->stats) o->stats.write(session.statsJson());
         if (o->png || o->raw) {
-            const std::vector<uint8_t> pixels = ReadScreen(session.machine().adapter);
+            const std::vector<uint8_t> pixels = session.screen();
             if (o->png) o->png.write(EncodeScreenPng(pixels));
             if (o->raw) o->raw.write(pixels);
         }
         if (o->heatmap) o->heatmap.write(EncodePng(HeatMapPicture(heat)));
         errno = 0;
         if (!out.flush()) return outputLost();
-        // Every file is complete before the first one takes its place.
+        // Every file is complete before the first one takes its place, and
+        // a signal cannot stop the renames part way.
         for (OutputFile* f : o->files())
             if (!f->close()) throw HostError(f->failureText());
+        const HeldSignals hold;
         for (OutputFile* f : o->files()) f->commit();
     } catch (const TraceWriteError&) {
         if (!o->trace.file()) return outputLost();
@@ -289,6 +281,10 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         report.flush();
         err << "vegadrv: " << e.what() << "\n";
         return kExitRunFailed;
+    } catch (const Error& e) {
+        report.flush();
+        err << "vegadrv: " << e.what() << "\n";
+        return e.exitStatus() == kExitBadInput ? kExitBadInput : kExitRunFailed;
     }
     return 0;
 }

@@ -4,7 +4,8 @@
 #include <set>
 #include <string_view>
 
-#include "host/script/nearest_name.hpp"
+#include "host/session/nearest_name.hpp"
+#include "machine/x86_cpu.hpp"
 
 namespace vegadrv::host {
 
@@ -163,6 +164,8 @@ std::string ParseRun(const std::vector<std::string>& args, CommandLine& c) {
     if (!e.empty() || c.action == CommandLine::Action::Help) return e;
     if (c.scripts.empty()) return "no script given";
     if (c.cpu == CommandLine::Cpu::Native && c.imagePath) return "--image needs --cpu x86";
+    if (c.cpu == CommandLine::Cpu::X86 && !machine::X86CpuBuilt())
+        return "this build has no x86 CPU (it was configured without Unicorn); use --cpu native";
     return CheckOutputPaths(c);
 }
 

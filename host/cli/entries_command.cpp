@@ -7,8 +7,8 @@
 
 #include "entries/entry_table.hpp"
 #include "host/outputs/palette.hpp"
-#include "host/script/entry_data_forms.hpp"
-#include "host/script/entry_vocabulary.hpp"
+#include "host/session/entry_data_forms.hpp"
+#include "host/session/entry_vocabulary.hpp"
 #include "view/drawing_modes.hpp"
 
 namespace vegadrv::host {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "host/session/host_error.hpp"
+#include "host/outputs/pending_files.hpp"
 #include "host/outputs/system_reason.hpp"
 
 namespace vegadrv::host {
@@ -48,21 +49,32 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
     std::string name(1, '.');
     name.append(target.filename().string()).append(".XXXXXX");
     std::string pattern = (folder / name).string();
-    const int fd = mkstemp(pattern.data());
+    const int fd = [&] {
+        const HeldSignals hold;  // a signal that ends the run finds the file recorded
+        const int made = mkstemp(pattern.data());
+        if (made >= 0) AddPendingFile(pattern);
+        return made;
+    }();
     if (fd < 0) throw HostError(CannotWrite(path, errno));
     temp_ = pattern;
     // mkstemp makes the file private; give it the mode the final file keeps.
     if (fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) != 0 || !(file_ = fdopen(fd, "wb"))) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temp_.c_str());
+        removeTemporary();
         throw HostError(CannotWrite(path, error));
     }
 }
 
 OutputFile::~OutputFile() {
     if (file_) std::fclose(file_);
-    if (!temp_.empty() && !committed_) ::unlink(temp_.c_str());
+    if (!temp_.empty() && !committed_) removeTemporary();
+}
+
+void OutputFile::removeTemporary() {
+    const HeldSignals hold;
+    ::unlink(temp_.c_str());
+    DropPendingFile(temp_);
 }
 
 bool OutputFile::write(const void* bytes, size_t count) {
@@ -88,10 +100,12 @@ bool OutputFile::close() {
 void OutputFile::commit() {
     if (!close()) throw HostError(failureText());
     if (temp_.empty()) return;
+    const HeldSignals hold;
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         fail(errno);
         throw HostError(failureText());
     }
+    DropPendingFile(temp_);
     committed_ = true;
 }
 

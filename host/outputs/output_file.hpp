@@ -38,6 +38,8 @@ public:
     std::string failureText() const;
 
 private:
+    void removeTemporary();
+
     std::string path_;     // as given, for messages
     std::string target_;   // what the rename replaces (a symbolic link's target)
     std::string temp_;     // empty when written directly

@@ -4,12 +4,13 @@
 #include <unordered_map>
 
 #include "entries/entry_table.hpp"
-#include "host/script/entry_data_forms.hpp"
-#include "host/script/entry_vocabulary.hpp"
+#include "host/session/entry_vocabulary.hpp"
+#include "host/session/entry_data_forms.hpp"
 #include "host/session/host_session.hpp"
 #include "host/script/quoted_text.hpp"
-#include "host/script/nearest_name.hpp"
+#include "host/session/nearest_name.hpp"
 #include "host/script/script_lexer.hpp"
+#include "host/script/wide_text.hpp"
 #include "machine/vega_adapter.hpp"
 
 namespace vegadrv::host {
@@ -190,10 +191,7 @@ std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens, 
     const bool emptyPointList =
         written > 0 && args.size() == written - 1 && forms.forms[spec.paramCount - 1] == FarForm::PointPairs;
     if (args.size() != written && !emptyPointList)
-        return line.fail(name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
-                         (written ? " (" + WrittenParamNames(slot) + ")" : std::string()) + ", got " +
-                         std::to_string(args.size())),
-               std::nullopt;
+        return line.fail(WrongCountText(slot, args.size())), std::nullopt;
 
     CallStep call{slot, {}};
     call.args.resize(spec.paramCount);
@@ -345,11 +343,10 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
 }
 
 // Whole-file faults that would otherwise show as a puzzling error on every
-// line: text in UTF-16, or old Mac line ends (CR alone), which make the whole
+// line: text in UTF-16 or UTF-32, or old Mac line ends (CR alone), which make the whole
 // file one line.
 std::string FileFault(std::string_view text) {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
-        return "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); save it as UTF-8";
+    if (std::string fault = WideTextFault(text); !fault.empty()) return fault;
     // A NUL never belongs to a script; a picture or a program always holds some.
     if (const size_t nul = text.substr(0, 8192).find('\0'); nul != std::string_view::npos) {
         if (text.starts_with("\x89PNG")) return "the file is a PNG picture, not a script";

@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "entries/entry_table.hpp"
+#include "host/api/api_access.hpp"
 #include "host/outputs/bus_trace.hpp"
-#include "host/outputs/call_comment.hpp"
-#include "host/session/call_data.hpp"
-#include "host/script/hex_text.hpp"
-#include "host/session/host_error.hpp"
-#include "host/outputs/json_writer.hpp"
 #include "host/outputs/screen_files.hpp"
 #include "host/outputs/state_json.hpp"
 #include "host/outputs/stats_json.hpp"
+#include "host/script/call_comment.hpp"
+#include "host/session/hex_text.hpp"
+#include "host/session/host_error.hpp"
 
 namespace vegadrv::host {
 
@@ -25,7 +23,10 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out) : session_(session), out_(out) {}
+ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out)
+    : session_(session), api_(ApiAccess::Borrow(session)), out_(out) {}
+
+ScriptRunner::ScriptRunner(Session& session, std::ostream& out) : ScriptRunner(ApiAccess::Of(session), out) {}
 
 ScriptRunner::~ScriptRunner() {
     machine::BusTraceSink*& sink = session_.machine().adapter.trace;
@@ -56,10 +57,10 @@ void ScriptRunner::traceComment(const std::string& comment) {
     if (tracingNow()) *traceOut_ << comment;
 }
 
-void ScriptRunner::called(const SourceLine& where) {
+void ScriptRunner::called(uint64_t number, const SourceLine& where) {
     if (!afterCall_) return;
     try {
-        afterCall_(callsMade_);
+        afterCall_(number);
     } catch (const HostError& e) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
@@ -86,10 +87,11 @@ void ScriptRunner::run(const Script& script) {
 }
 
 void ScriptRunner::flush() {
-    const std::string& console = session_.machine().console;
-    if (consolePrinted_ < console.size()) {
-        if (!quiet_) out_.write(console.data() + consolePrinted_, static_cast<std::streamsize>(console.size() - consolePrinted_));
-        consolePrinted_ = console.size();
+    // What is printed leaves the console, so a long run does not keep it.
+    std::string& console = session_.machine().console;
+    if (!console.empty()) {
+        if (!quiet_) out_ << console;
+        console.clear();
     }
     if (traceOut_ && !traceOut_->flush()) throw TraceWriteError();
     if (!out_) throw OutputWriteError();
@@ -139,70 +141,45 @@ void ScriptRunner::applyDosLargest() {
 }
 
 void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
-    LoadResult r;
+    vegadrv::LoadResult r;
     traceComment(LoadComment(++callsMade_, signature));
     try {
-        r = session_.load(signature, [this] { applyDosLargest(); });
-    } catch (const HostError& e) {
+        r = ApiAccess::Load(api_, signature, [this] { applyDosLargest(); });
+    } catch (const Error& e) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
     flush();  // the banner comes before the report
-    called(where);
+    called(callsMade_, where);
     if (quiet_) return;
     out_ << "LoadEntry -> " << Hex4(r.residentParagraphs) << " driverCode=" << r.driverCode
-         << " colors=" << r.colors << " entryTablePtr=" << FarText(r.entryTablePtr) << '\n';
-}
-
-void ScriptRunner::ensureLoaded(const SourceLine& where) {
-    if (session_.driverLoaded()) return;
-    traceComment(LoadComment(++callsMade_, kDefaultSignature));
-    try {
-        session_.load(kDefaultSignature);
-    } catch (const HostError& e) {
-        throw RunFailure(where, e.what(), kExitRunFailed);
-    }
-    called(where);
-}
-
-FarPtr ScriptRunner::arena(size_t bytes) {
-    if (bytes > arenaBytes_) {
-        // The buffer is the latest allocation, so giving it back first lets
-        // the larger one take its place.
-        if (arenaBytes_ > 0) session_.release(arena_, static_cast<uint16_t>(arenaBytes_));
-        arenaBytes_ = 0;
-        const size_t size = bytes < 0x400 ? 0x400 : bytes;
-        arena_ = session_.allocate(static_cast<uint16_t>(size));
-        arenaBytes_ = size;
-    }
-    return arena_;
+         << " colors=" << r.colors << " entryTablePtr=" << FarText(FarPtr::fromPacked(r.entryTable)) << '\n';
 }
 
 void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
-    ensureLoaded(where);
     const EntrySpec& spec = session_.entry(c.slot);
-    PlacedCall placed;
+    CallHooks hooks;
+    bool loadedFirst = false;
+    hooks.beforeDefaultLoad = [&] {
+        traceComment(LoadComment(++callsMade_, kDefaultSignature));
+        loadedFirst = true;
+    };
+    hooks.beforeCall = [&] {
+        if (loadedFirst) called(callsMade_, where);  // the default load's own frame
+        applyDosLargest();
+        // The comment is built only for a trace that is written.
+        ++callsMade_;
+        if (tracingNow()) *traceOut_ << CallComment(callsMade_, spec, c);
+    };
+    CallResult result;
     try {
-        const size_t bytes = CallDataBytes(spec, c);
-        placed = PlaceCall(session_, spec, c, bytes > 0 ? arena(bytes) : FarPtr{0, 0});
-    } catch (const HostError& e) {
-        throw RunFailure(where, e.what(), kExitRunFailed);
+        result = ApiAccess::Call(api_, c, hooks);
+    } catch (const Error& e) {
+        // An entry that is not built stops the run like any failed step.
+        throw RunFailure(where, e.what(), e.exitStatus() == 3 ? kExitRunFailed : e.exitStatus());
     }
-    applyDosLargest();
-
-    uint32_t result = 0;
-    ++callsMade_;
-    if (tracingNow()) *traceOut_ << CallComment(callsMade_, spec, c);
-    try {
-        result = session_.call(c.slot, placed.words);
-    } catch (const NotBuiltError&) {
-        throw RunFailure(where, std::string(spec.name) + " is not built in this driver yet", kExitRunFailed);
-    } catch (const HostError& e) {
-        throw RunFailure(where, e.what(), kExitRunFailed);
-    }
-    const std::string report = quiet_ ? std::string() : CallReport(session_, spec, placed, result);
     flush();  // what the driver printed comes before the report
-    called(where);
-    if (!report.empty() && !quiet_) out_ << spec.name << " ->" << report << '\n';
+    called(callsMade_, where);
+    if (!result.report.empty() && !quiet_) out_ << spec.name << " ->" << result.report << '\n';
 }
 
 void ScriptRunner::printPixels(const PrintPixelsStep& p) {

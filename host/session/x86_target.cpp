@@ -9,6 +9,7 @@
 #include "foundation/image_layout.hpp"
 #include "host/session/host_error.hpp"
 #include "host/session/mz_image.hpp"
+#include "host/session/running_call.hpp"
 
 namespace vegadrv::host {
 
@@ -100,7 +101,10 @@ FarCallOutcome X86Target::farCall(machine::Machine& m, FarPtr target) {
 
     machine::X86Registers in = HostRegisters(m, callNumber_++);
     in.ss = m.ss;
+    RunningCall& running = TheRunningCall();
+    running = RunningCall{entry->name, target.segment, target.offset, callNumber_};
     const machine::X86CallResult r = cpu_->farCall(target, in, budget_);
+    running.entry = nullptr;
     counts_.add(entry->name, r.instructions);
     if (!r.ok) throw HostError(std::string("x86 CPU, in ") + entry->name + ": " + r.error);
     const std::string unkept = Unkept(in, r.after);

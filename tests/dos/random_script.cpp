@@ -1,6 +1,6 @@
 #include "tests/dos/random_script.hpp"
 
-#include "host/script/entry_data_forms.hpp"
+#include "host/session/entry_data_forms.hpp"
 #include "random_calls.hpp"
 
 namespace vegadrv::dos {

@@ -30,4 +30,8 @@ std::vector<std::string_view> ParamNames(int slot);
 // through which the driver hands data back are left out), one space between.
 std::string WrittenParamNames(int slot);
 
+// "DrawTrace takes 6 parameters (x1 y1 x2 y2 width style), got 5": a call of
+// slot `slot` written with `got` parameters.
+std::string WrongCountText(int slot, size_t got);
+
 }  // namespace vegadrv::host

@@ -1,7 +1,9 @@
-#include "host/script/entry_vocabulary.hpp"
+#include "host/session/entry_vocabulary.hpp"
+
+#include <algorithm>
 
 #include "entries/entry_table.hpp"
-#include "host/script/entry_data_forms.hpp"
+#include "host/session/entry_data_forms.hpp"
 
 namespace vegadrv::host {
 
@@ -133,6 +135,13 @@ std::string WrittenParamNames(int slot) {
         text += names[i];
     }
     return text;
+}
+
+std::string WrongCountText(int slot, size_t got) {
+    const std::string names = WrittenParamNames(slot);
+    const size_t written = names.empty() ? 0 : static_cast<size_t>(std::count(names.begin(), names.end(), ' ')) + 1;
+    return std::string(EntryTable[slot].name) + " takes " + std::to_string(written) + " parameter" +
+           (written == 1 ? "" : "s") + (written ? " (" + names + ")" : std::string()) + ", got " + std::to_string(got);
 }
 
 }  // namespace vegadrv::host
