@@ -418,24 +418,55 @@ uint32_t ModifyColumnCells(uint32_t* cell, uint32_t count, uint32_t masks, uint3
     return latches;
 }
 
-// Pixels along a row in write mode 0 within one bank: the pixels of one byte
-// read and write it in turn, so the byte stays in a register until the walk
-// leaves it.
+// Pixels along a row in write mode 0 within one bank. The pixels of one
+// byte read and write it in turn, so the byte stays in a register while the
+// walk is on it; `i` is the first pixel's number in the walk.
+template <int kFunction>
+uint32_t ModifyPixelsOfCell(uint32_t& cell, uint32_t bit, uint32_t pixels, uint32_t i, uint32_t masks,
+                            uint32_t mask) {
+    uint32_t value = cell, latches = value;
+    for (const uint32_t end = bit + pixels; bit != end; ++bit, ++i) {
+        latches = value;
+        const uint32_t d = (MaskOf(masks, i) & (0x80u >> bit)) * 0x01010101u;
+        value = (Combine<kFunction>(value, d) & mask) | (value & ~mask);
+    }
+    cell = value;
+    return latches;
+}
+
+// What the eight pixels of a whole byte do to it together, from pixel `i` of
+// the walk on: OR, XOR and AND of their data combine into one datum of the
+// same function, and with replace the last pixel's datum is all that stays.
+template <int kFunction>
+uint32_t WholeByteData(uint32_t masks, uint32_t i) {
+    uint32_t data = kFunction == 1 ? 0xFF : 0x00;
+    for (uint32_t bit = 0; bit < 8; ++bit, ++i) {
+        const uint32_t d = MaskOf(masks, i) & (0x80u >> bit);
+        if constexpr (kFunction == 0) data = d;
+        else data = Combine<kFunction>(data, d);
+    }
+    return data * 0x01010101u;
+}
+
+// The walk's first byte from `firstPixel` and its last byte pixel by pixel,
+// the whole bytes between them (the same eight data each, as eight pixels
+// are two dash periods) as one run.
 template <int kFunction>
 uint32_t ModifyRowCells(uint32_t* cell, uint32_t firstPixel, uint32_t count, uint32_t masks, uint32_t mask) {
-    uint32_t latches = 0;
-    uint32_t bit = firstPixel;
-    for (uint32_t i = 0; i < count; ++cell) {
-        uint32_t value = *cell;
-        for (; bit < 8 && i < count; ++bit, ++i) {
-            latches = value;
-            const uint32_t d = (MaskOf(masks, i) & (0x80u >> bit)) * 0x01010101u;
-            value = (Combine<kFunction>(value, d) & mask) | (value & ~mask);
-        }
-        *cell = value;
-        bit = 0;
+    uint32_t i = 0, latches = 0;
+    if (firstPixel != 0) {
+        const uint32_t pixels = count < 8 - firstPixel ? count : 8 - firstPixel;
+        latches = ModifyPixelsOfCell<kFunction>(*cell++, firstPixel, pixels, 0, masks, mask);
+        i = pixels;
+        if (i == count) return latches;
     }
-    return latches;
+    const uint32_t whole = (count - i - 1) / 8;  // before the last byte, which has 1 to 8 pixels
+    if (whole != 0) {
+        ModifyCellsInPlace<kFunction>(cell, whole, WholeByteData<kFunction>(masks, i), mask);
+        cell += whole;
+        i += 8 * whole;
+    }
+    return ModifyPixelsOfCell<kFunction>(*cell, 0, count - i, i, masks, mask);
 }
 
 }  // namespace
@@ -531,11 +562,40 @@ void VegaAdapter::modifyLine(LineWalk& w) {
 
 namespace {
 
+// Rows of kBytes bytes each, their data given: the loop over a row's bytes
+// unrolled, since a small rectangle's rows are a few bytes.
+template <int kFunction, uint32_t kBytes>
+uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, const uint32_t* data, uint32_t mask) {
+    uint32_t latches = 0;
+    for (; rows != 0; --rows, row += 128)
+        for (uint32_t k = 0; k < kBytes; ++k) {
+            latches = row[k];
+            row[k] = (Combine<kFunction>(latches, data[k]) & mask) | (latches & ~mask);
+        }
+    return latches;
+}
+
 // Rows of a rectangle in write mode 0 within one bank.
 template <int kFunction>
 uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
     const uint32_t first = b.first * 0x01010101u, full = b.full * 0x01010101u, last = b.last * 0x01010101u;
     const uint32_t fullCount = b.fullCount;
+    constexpr uint32_t kNarrowest = 6;
+    if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
+        uint32_t data[kNarrowest];
+        uint32_t* d = data;
+        if (b.hasFirst) *d++ = first;
+        for (uint32_t k = 0; k < fullCount; ++k) *d++ = full;
+        *d = last;
+        switch (bytes) {
+            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, data, mask);
+            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, data, mask);
+            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, data, mask);
+            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, data, mask);
+            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, data, mask);
+            default: return ModifyNarrowRows<kFunction, 6>(row, rows, data, mask);
+        }
+    }
     uint32_t latches = 0;
     const auto modify = [&](uint32_t* cell, uint32_t data) {
         latches = *cell;

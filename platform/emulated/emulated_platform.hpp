@@ -47,11 +47,22 @@ public:
     void modifyWindowLine(LineWalk& walk) { a_->modifyLine(walk); }
     void modifyWindowRows(uint16_t offset, uint16_t rows, const RowBytes& bytes) { a_->modifyRows(offset, rows, bytes); }
 
-    // Host memory.
+    // Host memory. A word below the adapter's window, within its segment, is
+    // read and written here; anything else goes to the machine, which routes
+    // the window's addresses to the adapter.
     uint8_t readByte(FarPtr p);
     void writeByte(FarPtr p, uint8_t v);
-    uint16_t readWord(FarPtr p);
-    void writeWord(FarPtr p, uint16_t v);
+    uint16_t readWord(FarPtr p) {
+        const uint32_t a = p.linear();
+        if (p.offset == 0xFFFF || a + 1 >= kWindowBase) [[unlikely]] return readWordOutOfLine(p);
+        return static_cast<uint16_t>(memory_[a] | memory_[a + 1] << 8);
+    }
+    void writeWord(FarPtr p, uint16_t v) {
+        const uint32_t a = p.linear();
+        if (p.offset == 0xFFFF || a + 1 >= kWindowBase) [[unlikely]] return writeWordOutOfLine(p, v);
+        memory_[a] = static_cast<uint8_t>(v);
+        memory_[a + 1] = static_cast<uint8_t>(v >> 8);
+    }
 
     // DOS.
     DosAllocation dosAllocate(uint16_t paragraphs);
@@ -77,8 +88,13 @@ private:
         return a_->portRead(static_cast<uint16_t>(port + 1));
     }
 
+    static constexpr uint32_t kWindowBase = 0xA0000;
+    uint16_t readWordOutOfLine(FarPtr p);
+    void writeWordOutOfLine(FarPtr p, uint16_t v);
+
     machine::Machine* m_ = nullptr;
     machine::VegaAdapter* a_ = nullptr;  // m_->adapter
+    uint8_t* memory_ = nullptr;          // m_->memory's bytes
 };
 
 }  // namespace vegadrv::platform

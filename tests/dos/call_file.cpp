@@ -39,7 +39,7 @@ bool CallFile::ok() const {
 
 CallFile MakeCallFile(const std::vector<host::Script>& scripts) {
     CallFile file;
-    bool loaded = false, open = false;
+    bool loaded = false;
     const auto dump = [&](const host::SourceLine& where) {
         file.records.push_back(Record{RecordKind::Dump, where});
     };
@@ -57,13 +57,11 @@ CallFile MakeCallFile(const std::vector<host::Script>& scripts) {
                                if (!loaded) file.records.push_back(Record{RecordKind::Load, s.where, kDefaultSignature});
                                loaded = true;
                                const std::string_view entry = name;
-                               if (entry == "CloseDisplay" && open) dump(s.where);
+                               if (entry == "CloseDisplay") dump(s.where);
                                Record r{RecordKind::Call, s.where};
                                r.call = c;
                                r.flags = HandsBackAFarPointer(name) ? kReadbackFlag : 0;
                                file.records.push_back(r);
-                               if (entry == "OpenDisplay") open = true;
-                               if (entry == "CloseDisplay") open = false;
                            },
                            [&](const host::LoadStep& l) {
                                file.records.push_back(Record{RecordKind::Load, s.where, l.signature});
@@ -85,7 +83,7 @@ CallFile MakeCallFile(const std::vector<host::Script>& scripts) {
                            [&](const host::PrintVideoStep&) { drop(s.where, "@print-video"); },
                        },
                        s.action);
-    if (open) dump(file.records.empty() ? host::SourceLine{} : file.records.back().where);
+    if (loaded) dump(file.records.back().where);
     return file;
 }
 
@@ -176,7 +174,7 @@ std::vector<RecordResult> DecodeResults(const std::vector<Record>& records, cons
         res.faults = word();
         for (uint32_t& c : res.counts) {
             const uint8_t* p = take(4);
-            c = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+            c = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
         }
         results.push_back(std::move(res));
     }

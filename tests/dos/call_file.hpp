@@ -10,7 +10,7 @@
 //     per parameter u8 form: 0 word (u16), 1 data (u16 n, n bytes), 2 out
 //     (u16 n: bytes the host fills with FFh and reads back)
 //   3 adapter: u8 1 present, 0 absent (what the inquiry answers from now on)
-//   4 dump: both banks' four planes to VIDEO.BIN
+//   4 dump: video memory to VIDEO.BIN
 //
 // RESULTS.BIN, per LoadEntry: u8 1, u16 AX, the 10-byte parameter block;
 // per call: u8 2, u16 AX, u16 DX, each out value's bytes, for a readback
@@ -19,7 +19,8 @@
 // nine u32 counts (ports; 3C4h, 3C5h, 3CEh, 3CFh; bank writes; window
 // reads; window writes; accesses the trace could not classify).
 //
-// VIDEO.BIN, per dump: bank 0 planes 0-3, then bank 1 planes 0-3, 64 KB each.
+// VIDEO.BIN, per dump: u8 1 when the display is in the adapter's mode, then
+// bank 0 planes 0-3 and bank 1 planes 0-3, 64 KB each; u8 0 alone otherwise.
 
 #include <stdint.h>
 
@@ -65,7 +66,7 @@ struct CallFile {
 // directives are dropped (the host writes its own results); @set-pixels
 // and @dos-largest are refused, since only the emulated PC can do them. A
 // load with the default signature comes first when a call needs one, and a
-// dump before every CloseDisplay of an open display and at the end.
+// dump before every CloseDisplay and at the end.
 CallFile MakeCallFile(const std::vector<host::Script>& scripts);
 
 std::vector<uint8_t> EncodeCallFile(const std::vector<Record>& records);

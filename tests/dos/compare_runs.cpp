@@ -91,18 +91,24 @@ std::string VideoPlace(size_t at) {
 std::string FirstDifference(const std::vector<Record>& records, const DosOutcome& dos, const ReplayOutcome& native,
                             CompareScope scope) {
     if (dos.results.size() != native.results.size()) return "the two sides made different numbers of calls";
-    size_t k = 0, dumps = 0;
+    size_t k = 0, dumps = 0, video = 0;
     for (const Record& r : records) {
         if (r.kind == RecordKind::Dump) {
-            const size_t base = dumps * kDumpBytes;
-            if (dos.video.size() < base + kDumpBytes) return "VIDEO.BIN ends before dump " + std::to_string(dumps + 1);
-            const std::vector<uint8_t>& mine = native.dumps[dumps];
+            if (video >= dos.video.size()) return "VIDEO.BIN ends before dump " + std::to_string(dumps + 1);
+            const bool graphics = dos.video[video++] != 0;
+            const std::vector<uint8_t>& mine = native.dumps[dumps++];
+            if (graphics != !mine.empty())
+                return "at " + Describe(r) + " the display is in the adapter's mode on one side only (" +
+                       (graphics ? "DOS" : "emulated") + ")";
+            if (!graphics) continue;
+            const size_t base = video;
+            video += kDumpBytes;
+            if (dos.video.size() < video) return "VIDEO.BIN ends in dump " + std::to_string(dumps);
             const size_t end = scope.wholeScreen ? kDumpBytes : kDumpBytes / 2;
             for (size_t at = 0; at < end; ++at)
                 if (dos.video[base + at] != mine[at])
                     return "video memory at " + Describe(r) + ", first at " + VideoPlace(at) + ": " +
                            Hex(dos.video[base + at], 2) + " on DOS, " + Hex(mine[at], 2) + " emulated";
-            ++dumps;
             continue;
         }
         if (r.kind != RecordKind::Load && r.kind != RecordKind::Call) continue;

@@ -62,8 +62,8 @@ ReplayOutcome ReplayNative(const std::vector<Record>& records) {
                 case RecordKind::Adapter: m.bios.adapterPresent = r.present; continue;
                 case RecordKind::Dump: {
                     std::vector<uint8_t> video;
-                    video.reserve(kDumpBytes);
-                    for (int bank = 0; bank < 2; ++bank)
+                    if (m.bios.mode == machine::VideoBios::kExtendedMode) video.reserve(kDumpBytes);
+                    for (int bank = 0; bank < 2 && m.bios.mode == machine::VideoBios::kExtendedMode; ++bank)
                         for (int plane = 0; plane < 4; ++plane)
                             for (uint32_t offset = 0; offset < 0x10000; ++offset)
                                 video.push_back(m.adapter.planeByte(plane, bank, static_cast<uint16_t>(offset)));

@@ -15,7 +15,7 @@ namespace vegadrv::dos {
 
 struct ReplayOutcome {
     std::vector<RecordResult> results;       // one per load and call
-    std::vector<std::vector<uint8_t>> dumps;  // kDumpBytes each
+    std::vector<std::vector<uint8_t>> dumps;  // kDumpBytes each; empty out of the adapter's mode
     std::string console;
 };
 

@@ -493,7 +493,11 @@ int10_hook:
 
 ; --------------------------------------------------------------------------
 ; INT 1, one instruction of the driver at a time: looks at the instruction
-; about to run. A trap outside the driver's block ends the trace.
+; about to run. A trap outside the driver's block ends the trace. The IRET
+; that enters a call lets the entry's first instruction run before the
+; first trap: a stub's MOV AX, slot. Nothing is skipped or run here: DOSBox
+; drops a bank-register write by itself, and an IN from that register gets
+; the shadow's value at the next trap, right after the IN ran.
 int1_trace:
         push    bp
         mov     bp, sp
@@ -624,9 +628,27 @@ select_segments:
         ret
 
 ; --------------------------------------------------------------------------
-; Writes both banks' four planes to VIDEO.BIN, bank 0 plane 0 first, and
-; puts back the registers it used.
+; Writes to VIDEO.BIN a byte, 1 when the display is in the adapter's mode,
+; and then both banks' four planes, bank 0 plane 0 first; 0 alone in any
+; other mode (a text mode maps the planes away). Puts back the registers it
+; used.
 dump_video:
+        mov     ah, 0Fh
+        int     10h
+        and     al, 7Fh
+        cmp     al, 37h
+        sete    al
+        mov     [in_graphics], al
+        mov     bx, [video_handle]
+        mov     cx, 1
+        mov     dx, in_graphics
+        mov     ah, 40h
+        int     21h
+        jc      fail_write
+        cmp     byte [in_graphics], 0
+        jne     .planes
+        ret
+.planes:
         mov     dx, 3CEh
         in      al, dx
         mov     [gc_index], al
@@ -869,17 +891,15 @@ done:
         mov     ah, 3Eh
         int     21h
         ; "ok N calls"
-        mov     di, ok_number
+        mov     di, line_buf
+        mov     si, ok_text
+        call    copy_text
         mov     ax, [calls_made]
         call    decimal
-        mov     byte [di], 0Dh
-        mov     byte [di + 1], 0Ah
-        add     di, 2
-        mov     cx, di
-        mov     dx, ok_text
-        sub     cx, dx
-        xor     al, al
-        jmp     finish
+        mov     si, calls_text
+        call    copy_text
+        mov     byte [exit_code], 0
+        jmp     status_line
 
 fail_memory:    mov     dx, msg_memory
                 jmp     fail
@@ -897,20 +917,33 @@ fail_create:    mov     dx, msg_create
                 jmp     fail
 fail_not_loaded:
                 mov     dx, msg_not_loaded
+; "error: WHAT after N calls"
 fail:
         push    cs
         pop     ds
+        push    cs
+        pop     es
         mov     sp, stack_top
-        ; The message's length: up to its line end.
-        mov     di, dx
-.len:   cmp     byte [di], 0Ah
-        je      .end
-        inc     di
-        jmp     .len
-.end:   inc     di
+        cld
+        mov     di, line_buf
+        mov     si, dx
+        call    copy_text
+        mov     si, after_text
+        call    copy_text
+        mov     ax, [calls_made]
+        call    decimal
+        mov     si, calls_text
+        call    copy_text
+        mov     byte [exit_code], 1
+
+; The line at line_buf up to DI, ended by CR LF.
+status_line:
+        mov     word [di], 0A0Dh
+        add     di, 2
         mov     cx, di
+        mov     dx, line_buf
         sub     cx, dx
-        mov     al, 1
+        mov     al, [exit_code]
 
 ; DX:CX = the status line, AL = exit code.
 finish:
@@ -947,6 +980,15 @@ finish:
         mov     ah, 4Ch
         int     21h
 
+; The NUL-ended text at SI to DI; DI ends past it.
+copy_text:
+        lodsb
+        or      al, al
+        jz      .done
+        stosb
+        jmp     copy_text
+.done:  ret
+
 ; AX in decimal at DI; DI ends past it.
 decimal:
         mov     bx, 10
@@ -971,16 +1013,18 @@ calls_name      db "CALLS.BIN", 0
 results_name    db "RESULTS.BIN", 0
 video_name      db "VIDEO.BIN", 0
 status_name     db "STATUS.TXT", 0
-msg_memory      db "error: DOS has not enough memory", 0Dh, 0Ah
-msg_calls       db "error: cannot open CALLS.BIN", 0Dh, 0Ah
-msg_image       db "error: cannot load VEGADRV.EXE", 0Dh, 0Ah
-msg_format      db "error: CALLS.BIN is not a call file or ends early", 0Dh, 0Ah
-msg_read        db "error: cannot read CALLS.BIN", 0Dh, 0Ah
-msg_write       db "error: cannot write the results (disk full?)", 0Dh, 0Ah
-msg_create      db "error: cannot create an output file", 0Dh, 0Ah
-msg_not_loaded  db "error: a call before LoadEntry", 0Dh, 0Ah
-ok_text         db "ok "
-ok_number       times 8 db 0
+msg_memory      db "error: DOS has not enough memory", 0
+msg_calls       db "error: cannot open CALLS.BIN", 0
+msg_image       db "error: cannot load VEGADRV.EXE", 0
+msg_format      db "error: CALLS.BIN is not a call file or ends early", 0
+msg_read        db "error: cannot read CALLS.BIN", 0
+msg_write       db "error: cannot write the results (disk full?)", 0
+msg_create      db "error: cannot create an output file", 0
+msg_not_loaded  db "error: a call before LoadEntry", 0
+ok_text         db "ok ", 0
+after_text      db " after ", 0
+calls_text      db " calls", 0
+exit_code       db 0
 
 trace_on        db 0
 adapter_present db 1
@@ -1039,6 +1083,8 @@ calls_made      resw 1
 gc_index        resb 1
 gc_read_map     resb 1
 segment_select  resb 1
+in_graphics     resb 1
+line_buf        resb 80
         alignb  2
 bss_end:
 in_buf          resb IN_BYTES
