@@ -22,4 +22,8 @@ X86CallResult X86Cpu::farCall(FarPtr, const X86Registers&, uint64_t) {
     return r;
 }
 
+X86CallResult X86Cpu::startProgram(const X86Registers& start, uint64_t budget) {
+    return farCall(FarPtr{0, 0}, start, budget);
+}
+
 }  // namespace vegadrv::machine
