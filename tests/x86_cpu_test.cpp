@@ -98,6 +98,20 @@ TEST(X86Cpu, StopsACallThatRunsPastItsBudget) {
     }
 }
 
+TEST(X86Cpu, StopsACallThatRunsPastItsTime) {
+    auto target = std::make_unique<host::X86Target>(TinyImage({0xEB, 0xFE}));  // jmp $
+    target->setBudget(uint64_t{1} << 62);
+    target->setTimeLimit(0.05);
+    host::HostSession session(std::move(target));
+    try {
+        session.load(0xA55A);
+        FAIL() << "returned";
+    } catch (const host::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("the call ran for more than 0.05 s of processor time ("), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(X86Cpu, RefusesABadImageBeforeRunning) {
     ScratchDir dir("vegadrv-x86-");
     const std::string script = (dir.path() / "s.vgs").string();
