@@ -19,7 +19,6 @@ else()
   endif()
 endif()
 
-find_program(VEGADRV16_LD NAMES ld REQUIRED)
 find_program(VEGADRV16_OBJCOPY NAMES objcopy REQUIRED)
 find_program(VEGADRV16_NM NAMES nm REQUIRED)
 
@@ -33,15 +32,22 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # 386 real-mode code; no runtime, no start-up code, nothing position-independent.
 # The image's size is what a host keeps resident, so the code is packed: no
 # frame pointer, no stack padding, the first three arguments in registers
-# (nothing outside the image calls it but its own glue), data aligned only
-# as the ABI needs.
+# and the rest removed by the callee, not at every call (nothing outside the
+# image calls it but its own glue, whose calls pass three), data aligned only
+# as the ABI needs. -Oz, tuning for the 486 and no loop-header copies or
+# constant-propagating clones take another 330 bytes off the code at the same
+# instruction counts (measured on the example board). The link optimises across files (-flto): the entry thunks
+# fold into their entries and what no entry reaches goes. Each variable is
+# in a section of its own, so that the adapter description keeps the section
+# name the linker script places at data offset 0.
 set(VEGADRV16_FLAGS
-  -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Os
+  -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
   -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
+  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -malign-data=abi
+  -flto -fdata-sections
   -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion ${VEGADRV_WERROR_FLAG})
 
 # The probe takes every flag, so a compiler that is not g++ fails here and not
 # in the build; -m16 compiles against the 32-bit headers, which come separately.
@@ -106,10 +112,19 @@ endforeach()
 # symbol may stay undefined. objcopy then writes the file as it lies: the MZ
 # header and relocations, the code, the data at its own paragraph. The sizes
 # the link produced are printed with the native layout beside them.
+#
+# g++ drives the link, so that the link-time optimiser runs; -nostdlib keeps
+# out every start file and library. Two symbols must stay global through it:
+# the driver's state (the MZ header records its offset) and the adapter
+# description (the header's far pointer names it); everything else may be
+# made local and inlined.
+set(VEGADRV16_KEPT_SYMBOLS vegadrv16_state _ZN7vegadrv18AdapterDescriptionE)
+list(TRANSFORM VEGADRV16_KEPT_SYMBOLS PREPEND "-Wl,--undefined=" OUTPUT_VARIABLE VEGADRV16_KEEP_FLAGS)
 add_custom_command(
   OUTPUT ${VEGADRV16_IMAGE}
-  COMMAND ${VEGADRV16_LD} -m elf_i386 -nostdlib -static --no-undefined --fatal-warnings
-          --orphan-handling=error -T ${VEGADRV16_LINKER_SCRIPT} -Map=${VEGADRV16_MAP}
+  COMMAND ${VEGADRV16_CXX} ${VEGADRV16_FLAGS} -static -Wl,--build-id=none,--no-undefined,--fatal-warnings
+          -Wl,--orphan-handling=error ${VEGADRV16_KEEP_FLAGS}
+          -Wl,-T,${VEGADRV16_LINKER_SCRIPT},-Map=${VEGADRV16_MAP}
           -o ${VEGADRV16_ELF} ${VEGADRV16_OBJECTS}
   COMMAND ${VEGADRV16_OBJCOPY} -O binary -j .mz_header -j .mz_relocations -j .code -j .data
           ${VEGADRV16_ELF} ${VEGADRV16_IMAGE}
@@ -121,3 +136,10 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(vegadrv16 ALL DEPENDS ${VEGADRV16_IMAGE})
+
+# `cmake --build <build> --target image-sizes` prints the image's sizes again.
+add_custom_target(image-sizes
+  COMMAND ${CMAKE_COMMAND} -DNM=${VEGADRV16_NM} -DELF=${VEGADRV16_ELF} -DIMAGE=${VEGADRV16_IMAGE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/real_mode_image_sizes.cmake
+  DEPENDS vegadrv16
+  VERBATIM)

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "foundation/core_assert.hpp"
+#include "platform/code_forms.hpp"
 
 namespace vegadrv {
 
@@ -29,11 +30,21 @@ constexpr RowOffsets MakeRowOffsetTable() {
 
 inline constexpr RowOffsets RowOffsetTable = MakeRowOffsetTable();
 
+// The native build looks a row's offset up; the 16-bit image shifts the row
+// by seven in a 16-bit register, as few instructions as the look-up and no
+// 1.5 KB table in its data.
+inline constexpr bool kRowOffsetsLookedUp = platform::kFavoursSpeed;
+
+[[gnu::always_inline]] inline uint16_t UncheckedRowOffset(int row) {
+    if constexpr (kRowOffsetsLookedUp) return RowOffsetTable.offset[row];
+    else return static_cast<uint16_t>(static_cast<uint16_t>(row) * kBytesPerRow);
+}
+
 // The offset of a screen row within its bank. Rows off the screen have no
 // offset; the native build stops on one.
 [[gnu::always_inline]] inline uint16_t RowOffset(int row) {
     VEGADRV_ASSERT(static_cast<unsigned>(row) < kScreenRows);
-    return RowOffsetTable.offset[row];
+    return UncheckedRowOffset(row);
 }
 
 // The offset of the byte that holds pixel (x, row) within the row's bank;
@@ -45,7 +56,7 @@ inline constexpr RowOffsets RowOffsetTable = MakeRowOffsetTable();
 // The same, unchecked, for a per-pixel walk that has tested its pixels
 // itself: there a second test would cost as much as the table look-up.
 [[gnu::always_inline]] inline uint16_t TestedPixelOffset(int x, int row) {
-    return static_cast<uint16_t>(RowOffsetTable.offset[row] + (x >> 3));
+    return static_cast<uint16_t>(UncheckedRowOffset(row) + (x >> 3));
 }
 
 inline constexpr uint8_t PixelMaskTable[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};

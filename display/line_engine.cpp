@@ -9,16 +9,29 @@
 #include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
 #include "foundation/core_assert.hpp"
+#include "platform/code_forms.hpp"
 
 namespace vegadrv {
 
 namespace {
 
+// The native build hands a walk over the seam whole where both its ends lie
+// on the screen (the adapter runs it without a batch in between) and a
+// clipped walk's pixels in batches, and keeps a walk of its own for every
+// kind of line; the 16-bit image writes each pixel as one walk per major
+// axis reaches it, which there is both less code and fewer instructions.
+// Both make the same accesses in the same order.
+inline constexpr bool kBatchedLineWalk = platform::kFavoursSpeed;
+
+// The compact form's one walk for sloped lines, further down. The native
+// build names it, and ColumnEachPixel, only in the form it does not take.
+[[maybe_unused]] void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX);
+
 inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 
-// The pixels of a walk are handed over the seam in batches: each entry is a
+// A clipped walk hands its pixels over the seam in batches: each entry is a
 // byte read and then written with its mask, as ModifyVideoByte does. A walk
 // flushes its batch before every bank switch, when it is full and at the
 // end, so the accesses keep their order around the bank register's writes.
@@ -32,14 +45,44 @@ inline uint16_t Flush(Driver& d, const platform::WindowByte* batch, uint16_t que
     return 0;
 }
 
-// The same for a batch filled up to `end`; the next free entry, the first.
-inline platform::WindowByte* FlushAll(Driver& d, platform::WindowByte* batch, platform::WindowByte* end) {
-    if (end != batch) d.io.modifyWindowBytes(batch, static_cast<uint16_t>(end - batch));
-    return batch;
+// Four pixels' masks for the seam's walks, pixel k's in byte k: the dash
+// pattern's from phase 0, or `mask` alone for a solid walk.
+constexpr uint32_t kDashMasks = uint32_t{DashPattern[0]} | uint32_t{DashPattern[1]} << 8 |
+                                uint32_t{DashPattern[2]} << 16 | uint32_t{DashPattern[3]} << 24;
+
+// The masks of a walk resumed `skipped` pixels later.
+constexpr uint32_t RotateMasks(uint32_t masks, unsigned skipped) {
+    const unsigned bits = 8 * (skipped & 3);
+    return bits == 0 ? masks : (masks >> bits) | (masks << (32 - bits));
 }
 
-// True when the step one row down from `offset` carries into bank 1.
-inline bool StepEntersBank1(uint16_t offset) { return static_cast<uint16_t>(offset + kBytesPerRow) < offset; }
+// A column from `row` down, `count` rows, whose first byte is at `offset`
+// in the bank selected for `row`: handed over whole, in two parts when it
+// meets bank 1, the bank switched between them as a batched walk does. A
+// template, so that the 16-bit image, which never calls it, never has it.
+template <typename DriverType>
+void WholeColumn(DriverType& d, uint16_t offset, int row, int count, uint32_t masks) {
+    if (row < kFirstBank1Row && row + count > kFirstBank1Row) {
+        const int above = kFirstBank1Row - row;
+        d.io.modifyWindowColumn(offset, static_cast<uint16_t>(above), masks);
+        SelectBank1(d);
+        offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
+        d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count - above), RotateMasks(masks, above));
+        return;
+    }
+    d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count), masks);
+}
+
+// A walk handed over whole, in two parts when it meets the other bank,
+// switched in between. A template for the same reason as WholeColumn.
+template <typename DriverType>
+void HandOverWalk(DriverType& d, platform::LineWalk walk) {
+    d.io.modifyWindowLine(walk);
+    if (walk.count != 0) {
+        SelectRowBank(d, walk.row);
+        d.io.modifyWindowLine(walk);
+    }
+}
 
 // One row from x1 to x2 (x1 <= x2, both on the screen).
 void Span(Driver& d, int x1, int x2, int row) {
@@ -49,112 +92,70 @@ void Span(Driver& d, int x1, int x2, int row) {
 
 // One column from row1 down to row2 (row1 <= row2, both on the screen).
 // The step from row 511 to row 512 wraps the offset into bank 1.
-void Column(Driver& d, int x, int row1, int row2) {
-    uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
+[[maybe_unused]] void ColumnEachPixel(Driver& d, int16_t x, int16_t row1, int16_t row2) {
+    uint16_t offset = AddressPixel(d, x, row1);
     const uint8_t mask = PixelMaskTable[x & 7];
-    platform::WindowByte batch[kBatchSize];
-    platform::WindowByte* slot = batch;
-    for (int row = row1;; ++row) {
-        *slot = {offset, mask};
-        if (++slot == batch + kBatchSize) slot = FlushAll(d, batch, slot);
-        if (row == row2) break;
-        offset = static_cast<uint16_t>(offset + kBytesPerRow);
-        if (row == kFirstBank1Row - 1) [[unlikely]] {
-            slot = FlushAll(d, batch, slot);
-            SelectBank1(d);
-        }
+    for (int16_t rows = static_cast<int16_t>(row2 - row1);; --rows) {
+        ModifyVideoByte(d, offset, mask);
+        if (rows == 0) break;
+        offset = NextRow(d, offset);
     }
-    FlushAll(d, batch, slot);
+}
+
+void Column(Driver& d, int x, int row1, int row2) {
+    if constexpr (!kBatchedLineWalk) {
+        ColumnEachPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1), static_cast<int16_t>(row2));
+    } else {
+        const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
+        WholeColumn(d, offset, row1, row2 - row1 + 1, PixelMaskTable[x & 7] * 0x01010101u);
+    }
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
 void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
-    if (row2 < row1) {
-        std::swap(x1, x2);
-        std::swap(row1, row2);
-    }
-    const int xStep = x2 - x1 == row2 - row1 ? 1 : -1;
-    uint16_t offset = AddressPixel(d, static_cast<int16_t>(x1), static_cast<int16_t>(row1));
-    int b = x1 & 7;
-    platform::WindowByte batch[kBatchSize];
-    uint16_t queued = 0;
-    for (int count = row2 - row1 + 1;;) {
-        batch[queued] = {offset, PixelMaskTable[b]};
-        if (++queued == kBatchSize) queued = Flush(d, batch, queued);
-        if (--count == 0) break;
-        if (StepEntersBank1(offset)) queued = Flush(d, batch, queued);
-        offset = NextRow(d, offset);
-        b += xStep;
-        if (b == 8) {
-            b = 0;
-            ++offset;
-        } else if (b < 0) {
-            b = 7;
-            --offset;
+    if constexpr (!kBatchedLineWalk) {
+        // Along the rows an exact diagonal steps X at every row: the same
+        // pixels, downward.
+        SlopedEachPixel(d, x1, row1, x2, row2, false, false);
+    } else {
+        if (row2 < row1) {
+            std::swap(x1, x2);
+            std::swap(row1, row2);
         }
+        // Along the rows with an error term that always turns: x steps at every row.
+        SelectRowBank(d, row1);
+        HandOverWalk(d, platform::LineWalk{PixelOffset(0, row1), static_cast<int16_t>(x1), static_cast<int16_t>(row1),
+                                           1, 0, 0, static_cast<int16_t>(x2 - x1 == row2 - row1 ? 1 : -1), 0,
+                                           static_cast<uint16_t>(row2 - row1 + 1), 0, false, 0xFFFFFFFFu});
     }
-    Flush(d, batch, queued);
 }
 
 enum class Major { X, Rows };
 
-// The Bresenham walk below for a line with both ends on the screen. Each
-// step is written without a branch on the error term (its pattern is hard to
-// predict for most slopes): the step of the minor coordinate is masked by
-// all ones or zero. The offset of the row's first byte steps with the row,
-// so the pixel's byte and mask come from X with two shifts; a row step of
-// 128 bytes wraps the 16-bit offset from row 511 to row 512 and back. The
-// rows of a walk are monotonic, so it meets the other bank at most once, at
-// one row known in advance. kStraight is a line along one axis (a dashed
-// one: solid ones are spans and columns), whose minor coordinate never steps.
+// The Bresenham walk below for a line with both ends on the screen, handed
+// over whole: the adapter steps the error term (the minor step chosen
+// without a branch) and stops where the row meets the other bank. kStraight
+// is a line along one axis (a dashed one: solid ones are spans and
+// columns), whose minor coordinate never steps: a row of pixels or a column.
 template <Major kMajor, bool kDashed, bool kStraight>
 void WalkOnScreen(Driver& d, int a, int b, int a2, int e, int straight, int diagonal, int minorStep) {
     constexpr bool kAlongX = kMajor == Major::X;
-    constexpr int kNoRow = -1;
-    int row = kAlongX ? b : a;
-    int x = kAlongX ? a : b;
+    const int row = kAlongX ? b : a;
+    const int x = kAlongX ? a : b;
     SelectRowBank(d, row);
-    const bool down = !kAlongX || minorStep > 0;
-    int otherBankRow = kNoRow;
-    if (down && BankOfRow(row) == 0) otherBankRow = kFirstBank1Row;
-    else if (!down && BankOfRow(row) == 1) otherBankRow = kFirstBank1Row - 1;
-    uint16_t rowOffset = PixelOffset(0, row);
-    const uint16_t rowBytes = static_cast<uint16_t>(minorStep * kBytesPerRow);  // a minor step along X
-    const int last = a2 - a;
-    platform::WindowByte batch[kBatchSize];
-    platform::WindowByte* slot = batch;
-    for (int i = 0;; ++i) {
-        uint8_t mask = static_cast<uint8_t>(0x80u >> (x & 7));
-        if constexpr (kDashed) mask = static_cast<uint8_t>(mask & DashPattern[i & 3]);
-        *slot = {static_cast<uint16_t>(rowOffset + (x >> 3)), mask};
-        if (++slot == batch + kBatchSize) slot = FlushAll(d, batch, slot);
-        if (i == last) break;
-        if constexpr (kAlongX) {
-            ++x;
-        } else {
-            ++row;
-            rowOffset = static_cast<uint16_t>(rowOffset + kBytesPerRow);
-        }
-        if constexpr (!kStraight) {
-            // Both sums are ready before the compare, so the error term's
-            // chain is a compare and a select.
-            const bool turns = e > 0;
-            const int minor = -static_cast<int>(turns);  // all ones where the minor coordinate steps
-            e = turns ? e + diagonal : e + straight;
-            if constexpr (kAlongX) {
-                row += minorStep & minor;
-                rowOffset = static_cast<uint16_t>(rowOffset + (rowBytes & minor));
-            } else {
-                x += minorStep & minor;
-            }
-        }
-        if (row == otherBankRow) [[unlikely]] {
-            slot = FlushAll(d, batch, slot);
-            SelectRowBank(d, row);
-            otherBankRow = kNoRow;
-        }
+    const uint16_t rowOffset = PixelOffset(0, row);
+    const auto count = static_cast<uint16_t>(a2 - a + 1);
+    if constexpr (kStraight) {
+        const auto offset = static_cast<uint16_t>(rowOffset + (x >> 3));
+        if constexpr (kAlongX) d.io.modifyWindowPixelRow(offset, static_cast<uint8_t>(x & 7), count, kDashMasks);
+        else WholeColumn(d, offset, row, count, kDashMasks & (PixelMaskTable[x & 7] * 0x01010101u));
+    } else {
+        HandOverWalk(d, platform::LineWalk{rowOffset, static_cast<int16_t>(x), static_cast<int16_t>(row),
+                                           static_cast<int16_t>(e), static_cast<int16_t>(straight),
+                                           static_cast<int16_t>(diagonal), static_cast<int16_t>(minorStep),
+                                           static_cast<uint16_t>(minorStep * kBytesPerRow), count, 0, kAlongX,
+                                           kDashed ? kDashMasks : 0xFFFFFFFFu});
     }
-    FlushAll(d, batch, slot);
 }
 
 // Bresenham along the major axis, in increasing order of it: left to right
@@ -217,14 +218,118 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
     Flush(d, batch, queued);
 }
 
+// The 16-bit image's walk for every sloped line, solid or dashed: the walk
+// above with the kind of line as values, each pixel written as the walk
+// reaches it. The dash pattern turns a byte every pixel; a solid line's is
+// all ones.
+//
+// With both ends on the screen the pixel's byte offset and mask step with
+// it, and the bank changes where a row step carries into bank 1 or borrows
+// back into bank 0. Otherwise each pixel is tested and addressed on its own
+// and the walk stops once it has left the screen for good.
+inline uint32_t DashBits(bool dashed) { return dashed ? 0x0000FFFFu : 0xFFFFFFFFu; }
+inline uint32_t NextDash(uint32_t bits) { return bits >> 8 | bits << 24; }
+
+// One pixel to the right, or to the left, within the row.
+inline void StepRight(uint16_t& offset, uint8_t& mask) {
+    mask = static_cast<uint8_t>(mask >> 1);
+    if (mask == 0) {
+        mask = 0x80;
+        ++offset;
+    }
+}
+inline void StepLeft(uint16_t& offset, uint8_t& mask) {
+    mask = static_cast<uint8_t>(mask << 1);
+    if (mask == 0) {
+        mask = 0x01;
+        --offset;
+    }
+}
+
+template <Major kMajor>
+void WalkEachPixel(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed, bool clipped) {
+    constexpr bool kAlongX = kMajor == Major::X;
+    constexpr int16_t kMajorMax = kAlongX ? kScreenMaxX : kScreenMaxRow;
+    constexpr int16_t kMinorMax = kAlongX ? kScreenMaxRow : kScreenMaxX;
+    int16_t a1 = kAlongX ? x1 : row1, b1 = kAlongX ? row1 : x1;
+    int16_t a2 = kAlongX ? x2 : row2, b2 = kAlongX ? row2 : x2;
+    // Ends off the screen may lie 65,535 apart: the error terms take 32 bits.
+    const int da = Abs(a2 - a1), db = Abs(b2 - b1);
+    const int straight = 2 * db, diagonal = 2 * db - 2 * da;
+    int e = 2 * db - da;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const bool minorUp = b1 > b2;
+    uint32_t dash = DashBits(dashed);
+    if (!clipped) {
+        const int16_t x = kAlongX ? a1 : b1, row = kAlongX ? b1 : a1;
+        uint16_t offset = AddressPixel(d, x, row);
+        uint8_t mask = PixelMaskTable[x & 7];
+        for (auto left = static_cast<int16_t>(da);; --left) {
+            ModifyVideoByte(d, offset, static_cast<uint8_t>(mask & dash));
+            if (left == 0) break;
+            dash = NextDash(dash);
+            if constexpr (kAlongX) StepRight(offset, mask);
+            else offset = NextRow(d, offset);
+            if (e > 0) {
+                e += diagonal;
+                if constexpr (kAlongX) offset = minorUp ? RowUp(d, offset) : NextRow(d, offset);
+                else if (minorUp) StepLeft(offset, mask);
+                else StepRight(offset, mask);
+            } else {
+                e += straight;
+            }
+        }
+        return;
+    }
+    for (int16_t a = a1, b = b1;;) {
+        const int16_t x = kAlongX ? a : b, row = kAlongX ? b : a;
+        if (OnScreen(x, row)) {
+            SelectRowBank(d, row);
+            ModifyVideoByte(d, TestedPixelOffset(x, row), static_cast<uint8_t>(PixelMaskTable[x & 7] & dash));
+        }
+        dash = NextDash(dash);
+        if (a >= a2) break;
+        ++a;
+        if (e > 0) {
+            b = static_cast<int16_t>(minorUp ? b - 1 : b + 1);
+            e += diagonal;
+        } else {
+            e += straight;
+        }
+        if (a > kMajorMax || (minorUp ? b < 0 : b > kMinorMax)) break;
+    }
+}
+
+// The batched walks forget the bank first; the diagonal does not.
+void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX) {
+    const auto x = static_cast<int16_t>(x1), row = static_cast<int16_t>(row1);
+    const auto xEnd = static_cast<int16_t>(x2), rowEnd = static_cast<int16_t>(row2);
+    const bool clipped = !OnScreen(x, row) || !OnScreen(xEnd, rowEnd);
+    if (alongX) WalkEachPixel<Major::X>(d, x, row, xEnd, rowEnd, dashed, clipped);
+    else WalkEachPixel<Major::Rows>(d, x, row, xEnd, rowEnd, dashed, clipped);
+}
+
 template <bool kDashed, bool kClipped>
 void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
-    Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
+    if constexpr (kBatchedLineWalk) {
+        Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
+    } else {
+        d.state.currentBank = kUnknownBank;
+        SlopedEachPixel(d, x1, row1, x2, row2, kDashed, true);
+    }
 }
 
 template <bool kDashed, bool kClipped>
 void WalkAlongRows(Driver& d, int x1, int row1, int x2, int row2) {
-    Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
+    if constexpr (kBatchedLineWalk) {
+        Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
+    } else {
+        d.state.currentBank = kUnknownBank;
+        SlopedEachPixel(d, x1, row1, x2, row2, kDashed, false);
+    }
 }
 
 }  // namespace

@@ -6,10 +6,18 @@
 #include "display/register_setups.hpp"
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
+#include "display/video_bytes.hpp"
+#include "platform/code_forms.hpp"
 
 namespace vegadrv {
 
 namespace {
+
+// The native build hands whole-width rows over as one run per bank and
+// other rows whole, a call a bank, and has a loop for erasing and one for
+// drawing; the 16-bit image writes every rectangle row by row in one loop,
+// the complement a value. Both make the same accesses in the same order.
+inline constexpr bool kBatchedRectRows = platform::kFavoursSpeed;
 
 struct ScreenRect {
     int left, top, right, bottom;
@@ -46,62 +54,58 @@ void DrawWholeRows(Driver& d, const ScreenRect& r) {
     }
 }
 
-// Rows of at most this many bytes go over the seam as batches of their bytes:
-// for a handful of bytes a row, a call per row (and the edge bytes one at a
-// time) costs more than the accesses themselves.
-// The batch is small because the 16-bit image's stack is 1 KB: a rectangle
-// under the deepest callers must stay within what the line walks already use.
-constexpr int kMaxBatchedRowBytes = 8;
-constexpr uint16_t kRowBatchSize = 32;
-
-// The rows of a narrow rectangle, their bytes queued in the order the row
-// walk makes them and handed over whenever the queue cannot take another row,
-// and before the walk switches bank.
+// The rows from `offset` (the top row's first byte, its bank selected), in
+// two parts when they meet bank 1, switched between them as the row walk
+// does.
 template <bool kComplement>
-void DrawBatchedRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uint16_t offset) {
+void DrawWholeRectRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uint16_t offset) {
     const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
-    const uint8_t firstData = data(span.firstMask), fullData = data(0xFF), lastData = data(span.lastMask);
-    const int rowBytes = (span.firstMask != 0 ? 1 : 0) + span.fullBytes + 1;
-    platform::WindowByte batch[kRowBatchSize];
-    platform::WindowByte* const roomEnd = batch + kRowBatchSize - rowBytes;
-    platform::WindowByte* slot = batch;
-    for (int row = r.top;; ++row) {
-        if (slot > roomEnd) {
-            d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
-            slot = batch;
-        }
+    const platform::RowBytes bytes{data(span.firstMask), data(0xFF), data(span.lastMask), span.fullBytes,
+                                   span.firstMask != 0};
+    const int rows = r.bottom - r.top + 1;
+    if (r.top < kFirstBank1Row && r.bottom >= kFirstBank1Row) {
+        const int above = kFirstBank1Row - r.top;
+        d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
+        SelectBank1(d);
+        offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
+        d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows - above), bytes);
+        return;
+    }
+    d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows), bytes);
+}
+
+// The 16-bit image's rows: each byte's data is its mask XOR `flip`. The
+// native build names it only in the form it does not take.
+[[maybe_unused]] void DrawRowsEachSpan(Driver& d, const ScreenRect& r, uint8_t flip) {
+    const SpanLayout span = MakeSpanLayout(r.left, r.right);
+    const bool lastFull = span.lastMask == 0xFF;
+    const auto run = static_cast<uint16_t>(span.fullBytes + (lastFull ? 1 : 0));
+    const auto firstData = static_cast<uint8_t>(span.firstMask ^ flip);
+    const auto fullData = static_cast<uint8_t>(0xFF ^ flip);
+    const auto lastData = static_cast<uint8_t>(span.lastMask ^ flip);
+    uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+    for (auto rows = static_cast<int16_t>(r.bottom - r.top);; --rows) {
         uint16_t at = offset;
-        if (span.firstMask != 0) *slot++ = {at++, firstData};
-        for (int k = 0; k < span.fullBytes; ++k) *slot++ = {at++, fullData};
-        *slot++ = {at, lastData};
-        if (row == r.bottom) break;
-        if (static_cast<uint16_t>(offset + kBytesPerRow) < offset) {
-            d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
-            slot = batch;
-        }
+        if (span.firstMask != 0) ModifyVideoByte(d, at++, firstData);
+        d.io.modifyWindowRun(at, run, fullData);
+        if (!lastFull) ModifyVideoByte(d, static_cast<uint16_t>(at + run), lastData);
+        if (rows == 0) break;
         offset = NextRow(d, offset);
     }
-    d.io.modifyWindowBytes(batch, static_cast<uint16_t>(slot - batch));
 }
 
 // Every row of the rectangle, each byte read, then written with its mask, or
 // with the mask's complement when kComplement (erasing with AND).
 template <bool kComplement>
 void DrawRows(Driver& d, const ScreenRect& r) {
-    if (r.left == 0 && r.right == kScreenMaxX) {
+    if constexpr (!kBatchedRectRows) {
+        DrawRowsEachSpan(d, r, kComplement ? 0xFF : 0x00);
+    } else if (r.left == 0 && r.right == kScreenMaxX) {
         DrawWholeRows<kComplement>(d, r);
-        return;
-    }
-    const SpanLayout span = MakeSpanLayout(r.left, r.right);
-    uint16_t offset = AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-    if ((span.firstMask != 0 ? 1 : 0) + span.fullBytes + 1 <= kMaxBatchedRowBytes) {
-        DrawBatchedRows<kComplement>(d, r, span, offset);
-        return;
-    }
-    for (int row = r.top;; ++row) {
-        WriteSpan<kComplement>(d, offset, span);
-        if (row == r.bottom) break;
-        offset = NextRow(d, offset);
+    } else {
+        const SpanLayout span = MakeSpanLayout(r.left, r.right);
+        DrawWholeRectRows<kComplement>(d, r, span,
+                                       AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
     }
 }
 

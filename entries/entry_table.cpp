@@ -27,10 +27,10 @@ using i16 = int16_t;
 using u16 = uint16_t;
 using u8 = uint8_t;
 
-constinit const EntrySpec LoadEntrySpec = Entry<&LoadEntry>("LoadEntry");
+// constexpr: built at compile time, so the image needs no static constructor.
+constexpr EntrySpec LoadEntrySpec = Entry<&LoadEntry>("LoadEntry");
 
-// constinit: built at compile time, so the image needs no static constructor.
-constinit const EntrySpec EntryTable[image::kEntryCount] = {
+constexpr EntrySpec EntryTable[image::kEntryCount] = {
     /*  0 */ Entry<&OpenDisplay>("OpenDisplay"),
     /*  1 */ Entry<&CloseDisplay>("CloseDisplay"),
     /*  2 */ Entry<&AllocateBuffers>("AllocateBuffers"),
@@ -85,13 +85,36 @@ constinit const EntrySpec EntryTable[image::kEntryCount] = {
     /* 51 */ Entry<&ReadScreenRows>("ReadScreenRows"),
 };
 
-uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
+namespace {
+
+constexpr EntryCalls MakeEntryCalls() {
+    EntryCalls calls{};
+    for (int i = 0; i <= image::kEntryCount; ++i) {
+        const EntrySpec& e = i == kLoadEntryCall ? LoadEntrySpec : EntryTable[i];
+        calls.thunk[i] = e.thunk;
+        calls.words[i] = static_cast<uint8_t>(e.parameterWords());
+    }
+    return calls;
+}
+
+uint32_t CallThunk(Driver& d, EntryThunk thunk, int count, FarPtr stackTop) {
     // The first declared word was pushed first, so it lies highest.
     uint16_t words[kMaxEntryWords];
-    const int count = entry.parameterWords();
     for (int j = 0; j < count; ++j)
         words[j] = d.io.readWord(stackTop + static_cast<uint16_t>(2 * (count - 1 - j)));
-    return entry.thunk(d, words);
+    return thunk(d, words);
+}
+
+}  // namespace
+
+constinit const EntryCalls EntryCallTable = MakeEntryCalls();
+
+uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
+    return CallThunk(d, entry.thunk, entry.parameterWords(), stackTop);
+}
+
+uint32_t CallEntry(Driver& d, int call, FarPtr stackTop) {
+    return CallThunk(d, EntryCallTable.thunk[call], EntryCallTable.words[call], stackTop);
 }
 
 }  // namespace vegadrv

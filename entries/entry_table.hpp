@@ -10,9 +10,22 @@ namespace vegadrv {
 extern const EntrySpec EntryTable[image::kEntryCount];
 extern const EntrySpec LoadEntrySpec;
 
+// What a call needs of each entry, and no more: its thunk and its parameter
+// words, the 52 slots first and the load entry last. The 16-bit image
+// dispatches through this (about a quarter of the table's bytes) and leaves
+// the full table out.
+inline constexpr int kLoadEntryCall = image::kEntryCount;
+struct EntryCalls {
+    EntryThunk thunk[image::kEntryCount + 1];
+    uint8_t words[image::kEntryCount + 1];
+};
+extern const EntryCalls EntryCallTable;
+
 // Reads an entry's parameters from the host's stack and runs it. `stackTop`
 // is the address of the last word the host pushed (the first word above the
 // far return address). Removing the parameters is the caller's part.
 uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop);
+// The same for entry `call` of the EntryCallTable.
+uint32_t CallEntry(Driver& d, int call, FarPtr stackTop);
 
 }  // namespace vegadrv

@@ -52,4 +52,10 @@ inline constexpr uint16_t kAdapterDescriptionOffset = 0x0000;
 inline constexpr char kBanner[] = "Vega VGA display driver, 1024 x 768 in 16 colours\r\n$";
 static_assert(kBannerOffset + sizeof(kBanner) - 1 <= kEntryTableOffset);
 
+// What the 16-bit image prints when DOS starts it as a program (its name
+// typed at the prompt), before it ends with kStartedAsProgramStatus.
+inline constexpr char kStartedAsProgramText[] =
+    "VEGADRV.EXE is the Vega VGA display driver: the CAD program loads it, it does not run on its own.\r\n$";
+inline constexpr uint8_t kStartedAsProgramStatus = 1;
+
 }  // namespace vegadrv::image

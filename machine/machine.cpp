@@ -38,6 +38,9 @@ void Machine::dosCall(Registers& r) {
                 console.push_back(c);
             }
             return;
+        case s::kDosTerminate:
+            exitStatus = r.al();
+            return;
         default:
             return;
     }

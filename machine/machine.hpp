@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 
 #include "machine/dos_memory.hpp"
@@ -35,6 +36,7 @@ public:
     VideoBios bios;
     std::string console;                  // what DOS function 09h printed
     InterruptLog interrupts;                // the recent service calls, in order
+    std::optional<uint8_t> exitStatus;      // set when a program ended through DOS function 4Ch
 
     // The far-call state: the code segment being executed and the stack.
     uint16_t cs = 0, ss = 0, sp = 0;

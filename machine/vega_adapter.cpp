@@ -24,10 +24,27 @@ void VegaAdapter::deriveBanks() {
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
+namespace {
+
+// The map mask's planes as byte masks of a cell, for each of its 16 values.
+struct PlaneBitsTable {
+    uint32_t bits[16];
+};
+
+constexpr PlaneBitsTable MakePlaneBits() {
+    PlaneBitsTable t{};
+    for (unsigned m = 0; m < 16; ++m)
+        for (unsigned p = 0; p < 4; ++p)
+            if (m & (1u << p)) t.bits[m] |= 0xFFu << (8 * p);
+    return t;
+}
+
+constexpr PlaneBitsTable kPlaneBits = MakePlaneBits();
+
+}  // namespace
+
 void VegaAdapter::deriveMapMask() {
-    planeBits_ = 0;
-    for (unsigned p = 0; p < 4; ++p)
-        if (seq_[0x02] & (1u << p)) planeBits_ |= 0xFFu << (8 * p);
+    planeBits_ = kPlaneBits.bits[seq_[0x02] & 15];
     deriveLatchFree();
 }
 
@@ -96,6 +113,24 @@ void VegaAdapter::portWrite(uint16_t port, uint8_t value) {
             break;
         default:
             break;
+    }
+}
+
+void VegaAdapter::indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value) {
+    if (trace != nullptr || (indexPort != kSequencerIndex && indexPort != kGraphicsIndex)) [[unlikely]] {
+        portWrite(indexPort, index);
+        portWrite(static_cast<uint16_t>(indexPort + 1), value);
+        return;
+    }
+    counters.portAccesses += 2;
+    if (indexPort == kSequencerIndex) {
+        seqIndex_ = index;
+        counters.sequencerAccesses[index] += 2;
+        writeSequencer(index, value);
+    } else {
+        gcIndex_ = index;
+        counters.graphicsAccesses[index] += 2;
+        writeGraphicsRegister(index, value);
     }
 }
 
@@ -355,6 +390,308 @@ void VegaAdapter::modifyBytes(const WindowByte* bytes, uint16_t count) {
     }
     latches_ = vram_[readBase_ + last];
     latchSource_ = latchSource(readBase_, last);
+}
+
+namespace {
+
+uint8_t MaskOf(uint32_t masks, uint32_t i) { return static_cast<uint8_t>(masks >> (8 * (i & 3))); }
+
+// A column in write mode 0 within one bank: every cell read, then written.
+template <int kFunction>
+uint32_t ModifyColumnCells(uint32_t* cell, uint32_t count, uint32_t masks, uint32_t mask) {
+    constexpr uint32_t kRow = 128;
+    uint32_t data[4];
+    for (uint32_t k = 0; k < 4; ++k) data[k] = MaskOf(masks, k) * 0x01010101u;
+    uint32_t latches = 0;
+    const auto modify = [&](uint32_t* at, uint32_t d) {
+        latches = *at;
+        *at = (Combine<kFunction>(latches, d) & mask) | (latches & ~mask);
+    };
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4, cell += 4 * kRow) {
+        modify(cell, data[0]);
+        modify(cell + kRow, data[1]);
+        modify(cell + 2 * kRow, data[2]);
+        modify(cell + 3 * kRow, data[3]);
+    }
+    for (; i < count; ++i, cell += kRow) modify(cell, data[i & 3]);
+    return latches;
+}
+
+// Pixels along a row in write mode 0 within one bank. The pixels of one
+// byte read and write it in turn, so the byte stays in a register while the
+// walk is on it; `i` is the first pixel's number in the walk.
+template <int kFunction>
+uint32_t ModifyPixelsOfCell(uint32_t& cell, uint32_t bit, uint32_t pixels, uint32_t i, uint32_t masks,
+                            uint32_t mask) {
+    uint32_t value = cell, latches = value;
+    for (const uint32_t end = bit + pixels; bit != end; ++bit, ++i) {
+        latches = value;
+        const uint32_t d = (MaskOf(masks, i) & (0x80u >> bit)) * 0x01010101u;
+        value = (Combine<kFunction>(value, d) & mask) | (value & ~mask);
+    }
+    cell = value;
+    return latches;
+}
+
+// What the eight pixels of a whole byte do to it together, from pixel `i` of
+// the walk on: OR, XOR and AND of their data combine into one datum of the
+// same function, and with replace the last pixel's datum is all that stays.
+template <int kFunction>
+uint32_t WholeByteData(uint32_t masks, uint32_t i) {
+    uint32_t data = kFunction == 1 ? 0xFF : 0x00;
+    for (uint32_t bit = 0; bit < 8; ++bit, ++i) {
+        const uint32_t d = MaskOf(masks, i) & (0x80u >> bit);
+        if constexpr (kFunction == 0) data = d;
+        else data = Combine<kFunction>(data, d);
+    }
+    return data * 0x01010101u;
+}
+
+// The walk's first byte from `firstPixel` and its last byte pixel by pixel,
+// the whole bytes between them (the same eight data each, as eight pixels
+// are two dash periods) as one run.
+template <int kFunction>
+uint32_t ModifyRowCells(uint32_t* cell, uint32_t firstPixel, uint32_t count, uint32_t masks, uint32_t mask) {
+    uint32_t i = 0, latches = 0;
+    if (firstPixel != 0) {
+        const uint32_t pixels = count < 8 - firstPixel ? count : 8 - firstPixel;
+        latches = ModifyPixelsOfCell<kFunction>(*cell++, firstPixel, pixels, 0, masks, mask);
+        i = pixels;
+        if (i == count) return latches;
+    }
+    const uint32_t whole = (count - i - 1) / 8;  // before the last byte, which has 1 to 8 pixels
+    if (whole != 0) {
+        ModifyCellsInPlace<kFunction>(cell, whole, WholeByteData<kFunction>(masks, i), mask);
+        cell += whole;
+        i += 8 * whole;
+    }
+    return ModifyPixelsOfCell<kFunction>(*cell, 0, count - i, i, masks, mask);
+}
+
+}  // namespace
+
+namespace {
+
+// Steps a line walk pixel by pixel, handing each pixel's cell index within
+// the bank and its mask to `pixel`, until the walk ends or its row leaves
+// the bank; the walk's fields are held in locals meanwhile, the row offset
+// in 32 bits so that leaving the bank shows as a value beyond 16 bits, and
+// the row only worked out at the end. kDashed: the masks are not all ones.
+template <bool kAlongX, bool kDashed, typename Pixel>
+[[gnu::always_inline]] inline void StepLine(LineWalk& w, Pixel&& pixel) {
+    static constexpr uint8_t kBits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    const uint32_t startOffset = w.rowOffset;
+    uint32_t rowOffset = startOffset, count = w.count, phase = w.phase;
+    int32_t x = w.x, e = w.e;
+    const int32_t straight = w.straight, diagonal = w.diagonal, minorStep = w.minorStep;
+    const uint32_t rowBytes = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(w.rowBytes)));
+    const uint32_t masks = w.masks;
+    while (true) {
+        uint8_t mask = kBits[x & 7];
+        if constexpr (kDashed) mask = static_cast<uint8_t>(mask & (masks >> (8 * (phase++ & 3))));
+        pixel(rowOffset + (static_cast<uint32_t>(x) >> 3), mask);
+        if (--count == 0) break;
+        if constexpr (kAlongX) ++x;
+        else rowOffset += 128;
+        const bool turns = e > 0;
+        const int32_t minor = -static_cast<int32_t>(turns);
+        e = turns ? e + diagonal : e + straight;
+        if constexpr (kAlongX) rowOffset += rowBytes & static_cast<uint32_t>(minor);
+        else x += minorStep & minor;
+        if (rowOffset > 0xFFFF) [[unlikely]]
+            break;
+    }
+    w.row = static_cast<int16_t>(w.row + static_cast<int32_t>(rowOffset - startOffset) / 128);
+    w.rowOffset = static_cast<uint16_t>(rowOffset);
+    w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
+    if constexpr (!kDashed) phase += w.count - count;  // the pixels done
+    w.phase = static_cast<uint8_t>(phase);
+    w.count = static_cast<uint16_t>(count);
+}
+
+template <bool kAlongX, typename Pixel>
+[[gnu::always_inline]] inline void StepLine(LineWalk& w, Pixel&& pixel) {
+    if (w.masks == 0xFFFFFFFFu) StepLine<kAlongX, false>(w, pixel);
+    else StepLine<kAlongX, true>(w, pixel);
+}
+
+template <int kFunction, bool kAlongX>
+uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    uint32_t latches = 0;
+    StepLine<kAlongX>(w, [&](uint32_t offset, uint8_t data) {
+        uint32_t& cell = cells[offset];
+        latches = cell;
+        cell = (Combine<kFunction>(latches, data * 0x01010101u) & mask) | (latches & ~mask);
+    });
+    return latches;
+}
+
+template <int kFunction>
+uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    return w.alongX ? ModifyLineCells<kFunction, true>(cells, w, mask) : ModifyLineCells<kFunction, false>(cells, w, mask);
+}
+
+}  // namespace
+
+void VegaAdapter::modifyLine(LineWalk& w) {
+    if (w.count == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        const auto pixel = [&](uint32_t offset, uint8_t data) {
+            (void)windowRead(static_cast<uint16_t>(offset));
+            windowWrite(static_cast<uint16_t>(offset), data);
+        };
+        if (w.alongX) StepLine<true>(w, pixel);
+        else StepLine<false>(w, pixel);
+        return;
+    }
+    const uint16_t before = w.count;
+    uint32_t* const cells = vram_ + readBase_;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyLineCells<0>(cells, w, mask); break;
+        case 1: latches_ = ModifyLineCells<1>(cells, w, mask); break;
+        case 2: latches_ = ModifyLineCells<2>(cells, w, mask); break;
+        default: latches_ = ModifyLineCells<3>(cells, w, mask); break;
+    }
+    const uint16_t done = static_cast<uint16_t>(before - w.count);
+    counters.windowReads += done;
+    counters.windowWrites += done;
+    latchSource_ = kNoLatchSource;
+}
+
+namespace {
+
+// Rows of kBytes bytes each, their data given: the loop over a row's bytes
+// unrolled, since a small rectangle's rows are a few bytes.
+template <int kFunction, uint32_t kBytes>
+uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, const uint32_t* data, uint32_t mask) {
+    uint32_t latches = 0;
+    for (; rows != 0; --rows, row += 128)
+        for (uint32_t k = 0; k < kBytes; ++k) {
+            latches = row[k];
+            row[k] = (Combine<kFunction>(latches, data[k]) & mask) | (latches & ~mask);
+        }
+    return latches;
+}
+
+// Rows of a rectangle in write mode 0 within one bank.
+template <int kFunction>
+uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
+    const uint32_t first = b.first * 0x01010101u, full = b.full * 0x01010101u, last = b.last * 0x01010101u;
+    const uint32_t fullCount = b.fullCount;
+    constexpr uint32_t kNarrowest = 6;
+    if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
+        uint32_t data[kNarrowest];
+        uint32_t* d = data;
+        if (b.hasFirst) *d++ = first;
+        for (uint32_t k = 0; k < fullCount; ++k) *d++ = full;
+        *d = last;
+        switch (bytes) {
+            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, data, mask);
+            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, data, mask);
+            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, data, mask);
+            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, data, mask);
+            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, data, mask);
+            default: return ModifyNarrowRows<kFunction, 6>(row, rows, data, mask);
+        }
+    }
+    uint32_t latches = 0;
+    const auto modify = [&](uint32_t* cell, uint32_t data) {
+        latches = *cell;
+        *cell = (Combine<kFunction>(latches, data) & mask) | (latches & ~mask);
+    };
+    for (; rows != 0; --rows, row += 128) {
+        uint32_t* cell = row;
+        if (b.hasFirst) modify(cell++, first);
+        if (fullCount >= kLanes) {
+            ModifyCellsInPlace<kFunction>(cell, fullCount, full, mask);
+            cell += fullCount;
+        } else {
+            for (uint32_t k = 0; k < fullCount; ++k) modify(cell++, full);
+        }
+        modify(cell, last);
+    }
+    return latches;
+}
+
+}  // namespace
+
+void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) {
+    if (rows == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        for (uint32_t r = 0; r < rows; ++r) {
+            uint16_t at = static_cast<uint16_t>(offset + 128 * r);
+            const auto modify = [&](uint8_t data) {
+                (void)windowRead(at);
+                windowWrite(at++, data);
+            };
+            if (b.hasFirst) modify(b.first);
+            for (uint32_t k = 0; k < b.fullCount; ++k) modify(b.full);
+            modify(b.last);
+        }
+        return;
+    }
+    const uint32_t perRow = (b.hasFirst ? 1u : 0u) + b.fullCount + 1u;
+    counters.windowReads += perRow * rows;
+    counters.windowWrites += perRow * rows;
+    uint32_t* const row = vram_ + readBase_ + offset;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyRowCells<0>(row, rows, b, mask); break;
+        case 1: latches_ = ModifyRowCells<1>(row, rows, b, mask); break;
+        case 2: latches_ = ModifyRowCells<2>(row, rows, b, mask); break;
+        default: latches_ = ModifyRowCells<3>(row, rows, b, mask); break;
+    }
+    latchSource_ = kNoLatchSource;
+}
+
+void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {
+    if (count == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t at = static_cast<uint16_t>(offset + 128 * i);
+            (void)windowRead(at);
+            windowWrite(at, MaskOf(masks, i));
+        }
+        return;
+    }
+    // Each write follows the read of its byte in its bank: no faults.
+    counters.windowReads += count;
+    counters.windowWrites += count;
+    uint32_t* const cell = vram_ + readBase_ + offset;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyColumnCells<0>(cell, count, masks, mask); break;
+        case 1: latches_ = ModifyColumnCells<1>(cell, count, masks, mask); break;
+        case 2: latches_ = ModifyColumnCells<2>(cell, count, masks, mask); break;
+        default: latches_ = ModifyColumnCells<3>(cell, count, masks, mask); break;
+    }
+    latchSource_ = kNoLatchSource;
+}
+
+void VegaAdapter::modifyPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
+    if (count == 0) return;
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t pixel = firstPixel + i;
+            const uint16_t at = static_cast<uint16_t>(offset + pixel / 8);
+            (void)windowRead(at);
+            windowWrite(at, static_cast<uint8_t>(MaskOf(masks, i) & (0x80u >> (pixel & 7))));
+        }
+        return;
+    }
+    counters.windowReads += count;
+    counters.windowWrites += count;
+    uint32_t* const cell = vram_ + readBase_ + offset;
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    switch (function_) {
+        case 0: latches_ = ModifyRowCells<0>(cell, firstPixel, count, masks, mask); break;
+        case 1: latches_ = ModifyRowCells<1>(cell, firstPixel, count, masks, mask); break;
+        case 2: latches_ = ModifyRowCells<2>(cell, firstPixel, count, masks, mask); break;
+        default: latches_ = ModifyRowCells<3>(cell, firstPixel, count, masks, mask); break;
+    }
+    latchSource_ = kNoLatchSource;
 }
 
 namespace {

@@ -31,6 +31,8 @@
 
 namespace vegadrv::machine {
 
+using platform::LineWalk;
+using platform::RowBytes;
 using platform::WindowByte;
 
 class VegaAdapter {
@@ -51,6 +53,11 @@ public:
     // Ports 3C4h/3C5h and 3CEh/3CFh; other ports read FFh and ignore writes.
     void portWrite(uint16_t port, uint8_t value);
     uint8_t portRead(uint16_t port);
+    // A register of the sequencer (3C4h) or the graphics controller (3CEh)
+    // written through its index and data ports: the same two port writes,
+    // counters and trace as portWrite(indexPort, index) and then
+    // portWrite(indexPort + 1, value), in one call.
+    void indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value);
 
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
@@ -65,6 +72,22 @@ public:
     void modifyRun(uint16_t offset, uint16_t count, uint8_t value);
     void writeRun(uint16_t offset, uint16_t count, uint8_t value);
     void modifyBytes(const WindowByte* bytes, uint16_t count);
+    // Walks that hand over their pixels whole. Pixel i is a read of its byte
+    // and then a write of its mask, the masks repeating every four pixels
+    // (byte i mod 4 of `masks`, the lowest first):
+    //   modifyColumn    byte i at offset + 128 i, written with that byte of `masks`
+    //   modifyPixelRow  pixel `firstPixel` + i of the row from the byte at
+    //                   `offset` (pixel 0 is bit 7), written with its bit of
+    //                   that byte of `masks`
+    // The last byte reached lies within the window.
+    void modifyColumn(uint16_t offset, uint16_t count, uint32_t masks);
+    void modifyPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
+    // The pixels of a line walk (platform::LineWalk), until it ends or meets
+    // its stop row; the walk's fields are left at the next pixel.
+    void modifyLine(LineWalk& walk);
+    // `rows` rows 128 apart from `offset`, each the bytes of `bytes`
+    // (platform::RowBytes), left to right, read, then written.
+    void modifyRows(uint16_t offset, uint16_t rows, const RowBytes& bytes);
 
     // What every BIOS mode set does to the registers: write mode 0, function
     // replace, all planes, read map 0, bit mask FFh, both banks 0 (bits 4-7 of

@@ -57,6 +57,8 @@ constexpr int kRegisterCount = sizeof kRegisterIds / sizeof kRegisterIds[0];
 
 }  // namespace
 
+bool X86CpuBuilt() { return true; }
+
 struct X86Cpu::Engine {
     Machine& m;
     uc_engine* uc = nullptr;
@@ -175,6 +177,10 @@ struct X86Cpu::Engine {
         s.es = r.es;
         s.carry = (r.eflags & X86Registers::kCarryFlag) != 0;
         e.m.interrupt(static_cast<uint8_t>(number), s);
+        if (number == services::kDosInterrupt && (r.eax >> 8 & 0xFF) == services::kDosTerminate) {
+            e.stop({});  // the program has ended; nothing after the call runs
+            return;
+        }
         auto low = [](uint32_t& reg, uint16_t v) { reg = (reg & 0xFFFF0000u) | v; };
         low(r.eax, s.ax);
         low(r.ebx, s.bx);
@@ -250,6 +256,24 @@ void X86Cpu::setTimeLimit(double seconds) { engine_->seconds = seconds; }
 
 X86Cpu::~X86Cpu() {
     if (engine_->uc != nullptr) uc_close(engine_->uc);
+}
+
+X86CallResult X86Cpu::startProgram(const X86Registers& start, uint64_t budget) {
+    Engine& e = *engine_;
+    e.write(start);
+    e.instructions = 0;
+    e.budget = budget;
+    e.error.clear();
+    m_.exitStatus.reset();
+    const uc_err err = uc_emu_start(e.uc, uint32_t{start.cs} * 16 + (start.eip & 0xFFFF), 0, 0, 0);
+    X86CallResult result;
+    result.instructions = e.instructions;
+    result.after = e.read();
+    if (e.error.empty() && err != UC_ERR_OK) e.error = std::string("the CPU stopped: ") + uc_strerror(err) + e.where();
+    if (e.error.empty() && !m_.exitStatus) e.error = "the program stopped without ending through DOS" + e.where();
+    result.ok = e.error.empty();
+    result.error = e.error;
+    return result;
 }
 
 X86CallResult X86Cpu::farCall(FarPtr target, const X86Registers& entry, uint64_t budget) {

@@ -26,6 +26,10 @@
 
 namespace vegadrv::machine {
 
+// False in a build configured without Unicorn: there, constructing an X86Cpu
+// throws std::runtime_error.
+bool X86CpuBuilt();
+
 struct X86Registers {
     uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0, esp = 0;
     uint16_t cs = 0, ds = 0, es = 0, fs = 0, gs = 0, ss = 0;
@@ -67,6 +71,12 @@ public:
     // stack pointer the callee came back with.
     X86CallResult farCall(FarPtr target, const X86Registers& entry, uint64_t budget = kDefaultBudget);
     void setTimeLimit(double seconds);
+
+    // Starts a program as DOS does, with every register as given (CS:IP and
+    // SS:SP among them), and runs it until it ends through DOS function 4Ch
+    // (the machine records the status). It fails as farCall does, or when
+    // the program ends in any other way.
+    X86CallResult startProgram(const X86Registers& start, uint64_t budget = kDefaultBudget);
 
 private:
     Machine& m_;

@@ -7,9 +7,19 @@
 //                      modifyWindowRun: `count` bytes from `offset` up, each
 //                      read, then written with `data`; writeWindowRun: the
 //                      same written only; modifyWindowBytes: a batch of
-//                      bytes, each read, then written with its own data. All
-//                      three make exactly the byte accesses they describe, in
-//                      that order (offset + count <= 10000h).
+//                      bytes, each read, then written with its own data;
+//                      modifyWindowColumn: `count` bytes 128 apart from
+//                      `offset`, each read, then written with its mask;
+//                      modifyWindowPixelRow: `count` pixels along a row from
+//                      pixel `firstPixel` of the byte at `offset`, each a read
+//                      of its byte and a write of its bit and mask (pixel i's
+//                      mask is byte i mod 4 of `masks`, the lowest first). All
+//                      of them make exactly the byte accesses they describe,
+//                      in that order, within the window; modifyWindowLine:
+//                      the pixels of a LineWalk (platform_types.hpp), each
+//                      read, then written, until its row leaves the bank;
+//                      modifyWindowRows: `rows` rows of RowBytes 128 apart
+//                      from `offset`.
 //   Host memory        readByte/writeByte/readWord/writeWord through far pointers.
 //   DOS                dosAllocate (48h), dosRelease (49h), dosResize (4Ah), dosPrint (09h).
 //   Video BIOS         biosGetMode (0Fh), biosSetMode (00h), biosSelectPage (05h),
@@ -50,6 +60,10 @@ concept PlatformSeam = std::is_default_constructible_v<P> && !std::is_polymorphi
     { p.modifyWindowRun(w, w, b) } -> Exactly<void>;
     { p.writeWindowRun(w, w, b) } -> Exactly<void>;
     { p.modifyWindowBytes(static_cast<const WindowByte*>(nullptr), w) } -> Exactly<void>;
+    { p.modifyWindowColumn(w, w, uint32_t{}) } -> Exactly<void>;
+    { p.modifyWindowPixelRow(w, b, w, uint32_t{}) } -> Exactly<void>;
+    { p.modifyWindowLine(*static_cast<LineWalk*>(nullptr)) } -> Exactly<void>;
+    { p.modifyWindowRows(w, w, RowBytes{}) } -> Exactly<void>;
     { p.readByte(f) } -> Exactly<uint8_t>;
     { p.writeByte(f, b) } -> Exactly<void>;
     { p.readWord(f) } -> Exactly<uint16_t>;

@@ -11,6 +11,8 @@
 //   4Ah resize    in: AH=4Ah ES=segment BX=paragraphs
 //                                            out: CF AX=error BX=largest possible size
 //   09h print     in: AH=09h DS:DX=text ended by '$'
+//   4Ch end       in: AH=4Ch AL=exit status  (a program's end; the driver
+//                 uses it only when DOS started it as a program)
 //
 // Video BIOS, interrupt 10h:
 //   0Fh get mode  in: AH=0Fh                 out: AL=mode AH=columns BH=active page
@@ -31,6 +33,7 @@ inline constexpr uint8_t kDosAllocate = 0x48;
 inline constexpr uint8_t kDosRelease = 0x49;
 inline constexpr uint8_t kDosResize = 0x4A;
 inline constexpr uint8_t kDosPrint = 0x09;
+inline constexpr uint8_t kDosTerminate = 0x4C;
 
 inline constexpr uint8_t kBiosGetMode = 0x0F;
 inline constexpr uint8_t kBiosSetMode = 0x00;

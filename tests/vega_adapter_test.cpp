@@ -221,7 +221,7 @@ TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
     }
 }
 
-// Runs and batches against the same accesses made byte by byte: an adapter
+// Runs, batches and whole walks against the same accesses made byte by byte: an adapter
 // with a trace attached takes the byte path, one without takes the run's own
 // loops. Across the register settings that change what a write does or
 // whether the checker counts it, both must leave the same memory, counters,
@@ -248,7 +248,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                     for (const uint8_t banks : {0x00, 0x05, 0x04})
                         for (const bool readFirst : {false, true})
                             for (const uint8_t data : {0x00, 0xFF, 0xA5})
-                                for (int op = 0; op < 3; ++op) {
+                                for (int op = 0; op < 9; ++op) {
                                     SCOPED_TRACE(::testing::Message()
                                                  << "mode " << int{mode} << " function " << int{function}
                                                  << " bit mask " << int{bitMask} << " map mask " << int{mapMask}
@@ -275,7 +275,22 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                         (void)a->windowRead(readFirst ? 0x100 : 0x1F0);
                                         if (op == 0) a->modifyRun(0x100, 0x100, data);
                                         else if (op == 1) a->writeRun(0x100, 0x100, data);
-                                        else a->modifyBytes(batch, 5);
+                                        else if (op == 2) a->modifyBytes(batch, 5);
+                                        else if (op == 3) a->modifyColumn(0x105, 3, 0xFF003C00u | data);
+                                        else if (op == 4) a->modifyPixelRow(0x120, 5, 20, 0x00FFFF00u | data);
+                                        else if (op == 5) {
+                                            // 20 pixels along X over three rows, dashed
+                                            LineWalk w{0x100, 3, 2, -15, 4, -34, 1, 128, 20, 0, true,
+                                                       0xFFFF0000u | data};
+                                            a->modifyLine(w);
+                                        } else if (op == 6) {
+                                            LineWalk w{0x100, 9, 2, 1, 2, -4, -1, 0, 3, 0, false, 0xFFFFFFFFu};
+                                            a->modifyLine(w);
+                                        } else if (op == 7) {
+                                            a->modifyRows(0x101, 3, RowBytes{0x0F, data, 0xF0, 2, true});
+                                        } else {
+                                            a->modifyRows(0x105, 2, RowBytes{0x00, data, 0x80, 9, false});
+                                        }
                                         a->trace = nullptr;
                                         a->windowWrite(0x100, 0x42);  // the checker's state
                                         a->portWrite(0x3CE, 0x05);
@@ -292,7 +307,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                                 ASSERT_EQ(fast.planeByte(p, bank, o), bytewise.planeByte(p, bank, o))
                                                     << "offset " << o << " plane " << p << " bank " << bank;
                                 }
-    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 3);
+    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 9);
     EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
 }
 
@@ -304,6 +319,8 @@ TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
     a.writeRun(0x0010, 1, 0x00);
     const WindowByte batch[] = {{0x0200, 0x80}, {0x0200, 0x40}};
     a.modifyBytes(batch, 2);
+    a.modifyColumn(0xFF00, 2, 0x0000FF81);
+    a.modifyPixelRow(0x0400, 7, 2, 0xFFFFFFFF);
     const struct {
         BusOpKind kind;
         uint16_t address;
@@ -312,7 +329,11 @@ TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
                     {BusOpKind::WindowRead, 0xFFFF, 0},    {BusOpKind::WindowWrite, 0xFFFF, 0x0F},
                     {BusOpKind::WindowWrite, 0x0010, 0x00}, {BusOpKind::WindowRead, 0x0200, 0},
                     {BusOpKind::WindowWrite, 0x0200, 0x80}, {BusOpKind::WindowRead, 0x0200, 0x80},
-                    {BusOpKind::WindowWrite, 0x0200, 0x40}};
+                    {BusOpKind::WindowWrite, 0x0200, 0x40}, {BusOpKind::WindowRead, 0xFF00, 0},
+                    {BusOpKind::WindowWrite, 0xFF00, 0x81}, {BusOpKind::WindowRead, 0xFF80, 0},
+                    {BusOpKind::WindowWrite, 0xFF80, 0xFF}, {BusOpKind::WindowRead, 0x0400, 0},
+                    {BusOpKind::WindowWrite, 0x0400, 0x01}, {BusOpKind::WindowRead, 0x0401, 0},
+                    {BusOpKind::WindowWrite, 0x0401, 0x80}};
     ASSERT_EQ(log.size(), std::size(expected));
     for (size_t i = 0; i < log.size(); ++i) {
         EXPECT_EQ(log[i].kind, expected[i].kind) << i;
@@ -321,6 +342,31 @@ TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {
     }
 }
 
+
+// A line walk stops where a row step leaves the window's bank, its fields at
+// the next pixel: the row and the offset of that row in the other bank.
+TEST(AdapterRuns, LineWalkStopsWhereItsRowLeavesTheBank) {
+    VegaAdapter a;
+    LineWalk down{0xFF80, 8, 511, 1, 2, -2, 1, 128, 5, 0, true, 0xFFFFFFFFu};  // a diagonal down along X
+    a.modifyLine(down);
+    EXPECT_EQ(down.count, 4);
+    EXPECT_EQ(down.row, 512);
+    EXPECT_EQ(down.rowOffset, 0x0000);
+    EXPECT_EQ(down.x, 9);
+    EXPECT_EQ(down.phase, 1);
+    LineWalk up{0x0000, 8, 512, 1, 2, -2, -1, static_cast<uint16_t>(-128), 5, 0, true, 0xFFFFFFFFu};
+    a.modifyLine(up);
+    EXPECT_EQ(up.count, 4);
+    EXPECT_EQ(up.row, 511);
+    EXPECT_EQ(up.rowOffset, 0xFF80);
+    LineWalk rows{0xFF80, 8, 511, 0, 0, 0, 1, 0, 3, 0, false, 0xFFFFFFFFu};
+    a.modifyLine(rows);
+    EXPECT_EQ(rows.count, 2);
+    EXPECT_EQ(rows.row, 512);
+    EXPECT_EQ(rows.rowOffset, 0x0000);
+    EXPECT_EQ(a.counters.windowReads, 3u);
+    EXPECT_EQ(a.counters.windowWrites, 3u);
+}
 
 // The screen as pixel values, against the planes read pixel by pixel: every
 // plane's bit at every position of a byte, in both banks.

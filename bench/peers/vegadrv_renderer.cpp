@@ -1,5 +1,10 @@
 #include "vegadrv_renderer.hpp"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "host/script/script_parser.hpp"
+#include "host/session/call_data.hpp"
 #include "host/session/host_session.hpp"
 
 namespace peers {
@@ -23,6 +28,22 @@ VegadrvRenderer::~VegadrvRenderer() = default;
 void VegadrvRenderer::prepare(const Workload& w) {
     std::vector<Call>& calls = calls_[w.name];
     calls.clear();
+    if (!w.script.empty()) {
+        const vegadrv::host::ParseResult parsed = vegadrv::host::ParseScript(w.script, w.name);
+        if (!parsed.ok()) throw std::runtime_error(parsed.errors.front().text());
+        for (const vegadrv::host::Step& s : parsed.script.steps) {
+            const auto* c = std::get_if<vegadrv::host::CallStep>(&s.action);
+            if (c == nullptr) continue;
+            const vegadrv::EntrySpec& spec = host_->entry(c->slot);
+            const size_t bytes = vegadrv::host::CallDataBytes(spec, *c);
+            const vegadrv::FarPtr at = bytes > 0 ? host_->allocate(static_cast<uint16_t>(bytes)) : vegadrv::FarPtr{0, 0};
+            const vegadrv::host::PlacedCall placed = vegadrv::host::PlaceCall(*host_, spec, *c, at);
+            Call call{c->slot, {}};
+            std::copy(placed.words.begin(), placed.words.end(), call.words);
+            calls.push_back(call);
+        }
+        return;
+    }
     const int line = Slot("DrawLine"), dashed = Slot("DrawDashedLine"), fill = Slot("FillRect"),
               erase = Slot("EraseRect"), invert = Slot("InvertRect"), color = Slot("SetColor"),
               window = Slot("SetWindow"), origin = Slot("SetViewOrigin"), xorMode = Slot("SetXorMode"),
@@ -43,15 +64,38 @@ void VegadrvRenderer::prepare(const Workload& w) {
                 break;
             case Op::XorMode: calls.push_back({xorMode, {}}); break;
             case Op::NormalMode: calls.push_back({normal, {}}); break;
+            default: throw std::runtime_error("vegadrv runs the figures of " + w.name + " from its script");
         }
     }
 }
 
-void VegadrvRenderer::draw(const Workload& w) {
+void VegadrvRenderer::run(const Workload& w) {
     vegadrv::Driver& d = host_->driver();
     for (const Call& c : calls_[w.name]) host_->entry(c.slot).thunk(d, c.words);
 }
 
-void VegadrvRenderer::readScreen(uint8_t* pixels) { host_->machine().adapter.readScreen(pixels); }
+void VegadrvRenderer::draw(const Workload& w) { run(w); }
+
+void VegadrvRenderer::clear() {
+    host_->call("SetWindow", {0, 0, kWidth - 1, kHeight - 1});
+    host_->call("SetViewOrigin", {0, 0});
+    host_->call("EraseRect", {0, 0, kWidth - 1, kHeight - 1});
+}
+
+void VegadrvRenderer::readScreen(uint8_t* indices) { host_->machine().adapter.readScreen(indices); }
+
+uint64_t VegadrvRenderer::busOperations(const Workload& w) {
+    const vegadrv::machine::BusCounters& c = host_->machine().adapter.counters;
+    const uint64_t before = c.windowReads + c.windowWrites + c.portAccesses;
+    run(w);
+    return c.windowReads + c.windowWrites + c.portAccesses - before;
+}
+
+void VegadrvRenderer::drawTraced(const Workload& w, vegadrv::machine::BusTraceSink& sink) {
+    vegadrv::machine::VegaAdapter& adapter = host_->machine().adapter;
+    adapter.trace = &sink;
+    run(w);
+    adapter.trace = nullptr;
+}
 
 }  // namespace peers

@@ -1,7 +1,8 @@
 #pragma once
 // vegadrv drawing into the emulated adapter, each primitive a call of its
 // entry as the host makes it in-process: the entry table's thunk with the
-// parameter words, no far call.
+// parameter words, no far call. A workload with script lines runs those
+// calls instead, their data placed in host memory before the run.
 
 #include <stdint.h>
 
@@ -10,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entry_binding.hpp"
 #include "renderer.hpp"
 
 namespace vegadrv::host {
 class HostSession;
+}
+namespace vegadrv::machine {
+struct BusTraceSink;
 }
 
 namespace peers {
@@ -25,13 +30,21 @@ public:
     const char* name() const override { return "vegadrv"; }
     void prepare(const Workload& w) override;
     void draw(const Workload& w) override;
-    // The visible screen as pixel values, for the screen-read timing.
-    void readScreen(uint8_t* pixels);
+    void clear() override;
+    void readScreen(uint8_t* indices) override;
+
+    // Window reads and writes and port accesses of one draw of `w`.
+    uint64_t busOperations(const Workload& w);
+    // One draw of `w` with every bus operation sent to `sink`.
+    void drawTraced(const Workload& w, vegadrv::machine::BusTraceSink& sink);
 
 private:
+    // draw() alone is the timed call, so that a profiler can collect it by
+    // its name (docs/performance.md).
+    void run(const Workload& w);
     struct Call {
         int slot;
-        uint16_t words[4];
+        uint16_t words[vegadrv::kMaxEntryWords];
     };
     std::unique_ptr<vegadrv::host::HostSession> host_;
     std::map<std::string, std::vector<Call>> calls_;

@@ -26,9 +26,9 @@ inline constexpr uint16_t kLoadEntrySlot = 0xFFFF;
 // as DX:AX. An entry that is not built yet does nothing and returns 0.
 extern "C" [[gnu::regparm(3)]] uint32_t vegadrv16_dispatch(uint16_t slot, uint16_t stackOffset,
                                                             uint16_t stackSegment) {
-    const EntrySpec& entry = slot == kLoadEntrySlot ? LoadEntrySpec : EntryTable[slot];
-    if (entry.thunk == nullptr) return 0;
-    return CallEntry(gDriver, entry, FarPtr{stackOffset, stackSegment});
+    const int call = slot == kLoadEntrySlot ? kLoadEntryCall : slot;
+    if (EntryCallTable.thunk[call] == nullptr) return 0;
+    return CallEntry(gDriver, call, FarPtr{stackOffset, stackSegment});
 }
 
 }  // namespace vegadrv::real_mode

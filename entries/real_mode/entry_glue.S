@@ -58,9 +58,20 @@ vegadrv16_load_entry:
 .endm
 #include "entry_list.inc"
 
-/* In: AX = slot; the host's stack as above. Out: DX:AX = the result. */
+/* In: AX = slot; the host's stack as above. Out: DX:AX = the result.
+ *
+ * A host calls on a stack of its own. DOS starts a program on the stack its
+ * MZ header names, which is the driver's: arriving on that stack, the image
+ * was typed at the prompt (the header's jump led here), so it says what it
+ * is and ends with status 1 before anything else runs. */
 EnterDriver:
     pushw %ds
+    movw %ss, %dx
+1:  cmpw $vegadrv16_data_paragraph, %dx
+    .pushsection .mz_relocs, "a"
+    .word 1b + 2, 0
+    .popsection
+    je StartedByDos
 0:  movw $vegadrv16_data_paragraph, %dx
     .pushsection .mz_relocs, "a"
     .word 0b + 1, 0
@@ -104,6 +115,15 @@ EnterDriver:
     lssl host_stack, %esp               /* the host's SS:ESP at once */
     popw %ds
     ret
+
+/* Started by DOS: DS is the program's PSP, SS the data segment. */
+StartedByDos:
+    movw %dx, %ds
+    movw $vegadrv16_prompt_text, %dx
+    movb $0x09, %ah                     /* print the "$"-terminated line */
+    int $0x21
+    movw $0x4C01, %ax                   /* end with status 1, kStartedAsProgramStatus */
+    int $0x21
 
 /* The host's SS:ESP while the driver runs, in the form LSS loads. */
     .section .bss.entry_glue, "aw", @nobits

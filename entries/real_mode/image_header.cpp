@@ -8,21 +8,31 @@
 namespace vegadrv::real_mode {
 namespace {
 
-// The banner without its NUL: the DOS string ends at the '$'.
-struct BannerText {
-    char text[sizeof(image::kBanner) - 1];
+// A DOS string without its NUL: it ends at the '$'.
+template <unsigned N> struct DosText {
+    char text[N - 1];
 };
 
-constexpr BannerText MakeBanner() {
-    BannerText b{};
-    for (unsigned i = 0; i < sizeof b.text; ++i) b.text[i] = image::kBanner[i];
-    return b;
+template <unsigned N> constexpr DosText<N> MakeDosText(const char (&from)[N]) {
+    DosText<N> t{};
+    for (unsigned i = 0; i < N - 1; ++i) t.text[i] = from[i];
+    return t;
 }
 
 static_assert(image::kJumpOffset == 0 && image::kDescriptionPointerOffset == 3 && image::kBannerOffset == 7,
               "the header below is laid out for these offsets");
 
-[[gnu::section(".header.banner"), gnu::used]] constinit const BannerText kHeaderBanner = MakeBanner();
+[[gnu::section(".header.banner"), gnu::used]] constinit const DosText<sizeof image::kBanner> kHeaderBanner =
+    MakeDosText(image::kBanner);
+
+}  // namespace
+
+// The line the glue prints when DOS starts the image as a program; the glue
+// (entry_glue.S) reaches it by this name, in the data segment.
+extern "C" [[gnu::used]] constinit const DosText<sizeof image::kStartedAsProgramText> vegadrv16_prompt_text =
+    MakeDosText(image::kStartedAsProgramText);
+
+namespace {
 
 // The jump and the pointer need link-time addresses, so they are assembled;
 // this function only carries them into the image and is never called. The

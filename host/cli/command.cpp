@@ -10,16 +10,13 @@
 
 #include "host/cli/command_line.hpp"
 #include "host/session/host_error.hpp"
-#include "host/session/host_session.hpp"
 #include "host/outputs/output_file.hpp"
 #include "host/outputs/pending_files.hpp"
 #include "host/outputs/screen_files.hpp"
 #include "host/script/script_parser.hpp"
 #include "host/script/script_runner.hpp"
-#include "host/outputs/state_json.hpp"
-#include "host/outputs/stats_json.hpp"
 #include "host/outputs/system_reason.hpp"
-#include "host/session/x86_target.hpp"
+#include "vegadrv/vegadrv.hpp"
 
 #ifndef VEGADRV_VERSION
 #define VEGADRV_VERSION "unknown"
@@ -117,7 +114,9 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
 
     auto outputLost = [&] { return StandardOutputLost(out, err); };
     try {
-        HostSession session(cl.cpu == CommandLine::Cpu::X86 ? X86Target::FromFile(*cl.imagePath) : nullptr);
+        SessionOptions options;
+        if (cl.cpu == CommandLine::Cpu::X86) options = {SessionOptions::Cpu::X86, *cl.imagePath};
+        Session session(options);
         ScriptRunner runner(session, out);
         if (o.traceStream) runner.traceTo(*o.traceStream);
         try {
@@ -130,12 +129,12 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
             if (o.trace) o.trace->commit();
             return f.exitStatus;
         }
-        if (cl.state) WriteStateJson(out, session.driverState());
-        if (cl.stats) WriteStatsJson(out, session.machine().adapter.counters, session.instructions());
+        if (cl.state) out << session.stateJson();
+        if (cl.stats) out << session.statsJson();
         errno = 0;
         if (!out.flush()) return outputLost();
         if (o.png || o.raw) {
-            const std::vector<uint8_t> pixels = ReadScreen(session.machine().adapter);
+            const std::vector<uint8_t> pixels = session.screen();
             if (o.png && !WritePng(*o.png, pixels)) throw HostError(o.png->failureText());
             if (o.raw && !WriteRaw(*o.raw, pixels)) throw HostError(o.raw->failureText());
         }
@@ -155,6 +154,10 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         out.flush();
         err << "vegadrv: " << e.what() << "\n";
         return kExitRunFailed;
+    } catch (const Error& e) {
+        out.flush();
+        err << "vegadrv: " << e.what() << "\n";
+        return e.exitStatus();
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "machine/x86_cpu.hpp"
+
 namespace vegadrv::host {
 
 const char* const kUsageText =
@@ -124,6 +126,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (c.cpu == CommandLine::Cpu::X86 && !c.imagePath) r.error = "--cpu x86 needs --image FILE";
     else if (c.cpu == CommandLine::Cpu::Native && c.imagePath) r.error = "--image needs --cpu x86";
     else r.error = CheckOutputPaths(c);
+    if (r.error.empty() && c.cpu == CommandLine::Cpu::X86 && !machine::X86CpuBuilt())
+        r.error = "this build has no x86 CPU (it was configured without Unicorn); use --cpu native";
     return r;
 }
 

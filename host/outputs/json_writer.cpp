@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/script/hex_text.hpp"
+#include "host/session/hex_text.hpp"
 
 namespace vegadrv::host {
 

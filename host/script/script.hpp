@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/session/entry_call.hpp"
 #include "platform/far_ptr.hpp"
 
 namespace vegadrv::host {
@@ -18,18 +19,6 @@ struct SourceLine {
     std::shared_ptr<const std::string> file;
     int line = 0;
     std::string text() const { return *file + ":" + std::to_string(line); }
-};
-
-// One declared parameter of a call, as the runner will pass it.
-struct CallArg {
-    enum class Kind : uint8_t { Word, Data, Out } kind = Kind::Word;
-    uint16_t word = 0;          // Word: the value as pushed
-    std::vector<uint8_t> data;  // Data: the bytes placed in host memory
-};
-
-struct CallStep {
-    int slot;  // EntryTable slot
-    std::vector<CallArg> args;  // one per declared parameter
 };
 
 struct LoadStep {

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "entries/entry_table.hpp"
-#include "host/script/entry_data_forms.hpp"
+#include "host/session/entry_data_forms.hpp"
 #include "host/session/host_session.hpp"
 #include "host/script/quoted_text.hpp"
-#include "host/script/nearest_name.hpp"
+#include "host/session/nearest_name.hpp"
 #include "host/script/script_lexer.hpp"
 #include "host/script/wide_text.hpp"
 #include "machine/vega_adapter.hpp"

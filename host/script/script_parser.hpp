@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/script/script.hpp"
+#include "host/session/call_data.hpp"
 
 namespace vegadrv::host {
 
@@ -29,9 +30,6 @@ struct ParseResult {
     // "FILE: N more lines have errors" when some were not reported.
     std::string unreportedText() const;
 };
-
-// The most data one call may place in host memory.
-inline constexpr size_t kMaxCallData = 0xFFF0;
 
 ParseResult ParseScript(std::string_view text, const std::string& fileName);
 

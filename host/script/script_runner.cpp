@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "entries/entry_table.hpp"
+#include "host/api/api_access.hpp"
 #include "host/outputs/bus_trace.hpp"
-#include "host/outputs/call_comment.hpp"
-#include "host/session/call_data.hpp"
-#include "host/script/hex_text.hpp"
-#include "host/session/host_error.hpp"
-#include "host/outputs/json_writer.hpp"
 #include "host/outputs/state_json.hpp"
 #include "host/outputs/stats_json.hpp"
+#include "host/script/call_comment.hpp"
+#include "host/session/hex_text.hpp"
+#include "host/session/host_error.hpp"
 
 namespace vegadrv::host {
 
@@ -24,7 +22,10 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out) : session_(session), out_(out) {}
+ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out)
+    : session_(session), api_(ApiAccess::Borrow(session)), out_(out) {}
+
+ScriptRunner::ScriptRunner(Session& session, std::ostream& out) : ScriptRunner(ApiAccess::Of(session), out) {}
 
 ScriptRunner::~ScriptRunner() {
     if (trace_ && session_.machine().adapter.trace == &*trace_) session_.machine().adapter.trace = nullptr;
@@ -114,65 +115,34 @@ void ScriptRunner::applyDosLargest() {
 }
 
 void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
-    LoadResult r;
+    vegadrv::LoadResult r;
     traceComment(LoadComment(++callsMade_, signature));
     try {
-        r = session_.load(signature, [this] { applyDosLargest(); });
-    } catch (const HostError& e) {
+        r = ApiAccess::Load(api_, signature, [this] { applyDosLargest(); });
+    } catch (const Error& e) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
     flush();  // the banner comes before the report
     out_ << "LoadEntry -> " << Hex4(r.residentParagraphs) << " driverCode=" << r.driverCode
-         << " colors=" << r.colors << " entryTablePtr=" << FarText(r.entryTablePtr) << '\n';
-}
-
-void ScriptRunner::ensureLoaded(const SourceLine& where) {
-    if (session_.driverLoaded()) return;
-    traceComment(LoadComment(++callsMade_, kDefaultSignature));
-    try {
-        session_.load(kDefaultSignature);
-    } catch (const HostError& e) {
-        throw RunFailure(where, e.what(), kExitRunFailed);
-    }
-}
-
-FarPtr ScriptRunner::arena(size_t bytes) {
-    if (bytes > arenaBytes_) {
-        // The buffer is the latest allocation, so giving it back first lets
-        // the larger one take its place.
-        if (arenaBytes_ > 0) session_.release(arena_, static_cast<uint16_t>(arenaBytes_));
-        arenaBytes_ = 0;
-        const size_t size = bytes < 0x400 ? 0x400 : bytes;
-        arena_ = session_.allocate(static_cast<uint16_t>(size));
-        arenaBytes_ = size;
-    }
-    return arena_;
+         << " colors=" << r.colors << " entryTablePtr=" << FarText(FarPtr::fromPacked(r.entryTable)) << '\n';
 }
 
 void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
-    ensureLoaded(where);
     const EntrySpec& spec = session_.entry(c.slot);
-    PlacedCall placed;
+    CallHooks hooks;
+    hooks.beforeDefaultLoad = [&] { traceComment(LoadComment(++callsMade_, kDefaultSignature)); };
+    hooks.beforeCall = [&] {
+        applyDosLargest();
+        traceComment(CallComment(++callsMade_, spec, c));
+    };
+    CallResult result;
     try {
-        const size_t bytes = CallDataBytes(spec, c);
-        placed = PlaceCall(session_, spec, c, bytes > 0 ? arena(bytes) : FarPtr{0, 0});
-    } catch (const HostError& e) {
-        throw RunFailure(where, e.what(), kExitRunFailed);
+        result = ApiAccess::Call(api_, c, hooks);
+    } catch (const Error& e) {
+        throw RunFailure(where, e.what(), e.exitStatus());
     }
-    applyDosLargest();
-
-    uint32_t result = 0;
-    traceComment(CallComment(++callsMade_, spec, c));
-    try {
-        result = session_.call(c.slot, placed.words);
-    } catch (const NotBuiltError&) {
-        throw RunFailure(where, std::string(spec.name) + " is not built in this driver yet", kExitNotBuilt);
-    } catch (const HostError& e) {
-        throw RunFailure(where, e.what(), kExitRunFailed);
-    }
-    const std::string report = CallReport(session_, spec, placed, result);
     flush();  // what the driver printed comes before the report
-    if (!report.empty()) out_ << spec.name << " ->" << report << '\n';
+    if (!result.report.empty()) out_ << spec.name << " ->" << result.report << '\n';
 }
 
 void ScriptRunner::printPixels(const PrintPixelsStep& p) {

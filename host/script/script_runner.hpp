@@ -1,8 +1,9 @@
 #pragma once
-// Runs parsed scripts on one host session: calls go through the loader and the
-// entry table as a host makes them, data is placed in host memory taken from
-// DOS, and results, out values, directives' reports and the driver's DOS text
-// are written to `out`.
+// Runs parsed scripts on one session: calls go through the public API's one
+// call path (the loader and the entry table as a host makes them, data
+// placed in host memory taken from DOS), the directives set up and read the
+// machine, and results, out values, directives' reports and the driver's DOS
+// text are written to `out`.
 
 #include <stdint.h>
 
@@ -12,8 +13,9 @@
 #include <vector>
 
 #include "host/outputs/bus_trace.hpp"
-#include "host/session/host_session.hpp"
 #include "host/script/script.hpp"
+#include "host/session/host_session.hpp"
+#include "vegadrv/vegadrv.hpp"
 
 namespace vegadrv::host {
 
@@ -27,10 +29,11 @@ struct RunFailure : std::runtime_error {
 
 inline constexpr int kExitRunFailed = 1;
 inline constexpr int kExitNotBuilt = 3;
-inline constexpr uint16_t kDefaultSignature = 0xA55B;
+inline constexpr uint16_t kDefaultSignature = Session::kDefaultSignature;
 
 class ScriptRunner {
 public:
+    ScriptRunner(Session& session, std::ostream& out);
     ScriptRunner(HostSession& session, std::ostream& out);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -48,9 +51,7 @@ private:
     void step(const Step& s);
     void call(const CallStep& c, const SourceLine& where);
     void load(uint16_t signature, const SourceLine& where);
-    void ensureLoaded(const SourceLine& where);
     void applyDosLargest();
-    FarPtr arena(size_t bytes);
     void printPixels(const PrintPixelsStep& p);
     void printMemory(const PrintMemoryStep& p);
     void printVideo(const PrintVideoStep& p);
@@ -59,13 +60,12 @@ private:
     void flush();
 
     HostSession& session_;
+    Session api_;  // calls through session_
     std::ostream& out_;
     std::ostream* traceOut_ = nullptr;
     std::optional<BusTraceWriter> trace_;  // writes to traceOut_
     bool tracing_ = true;   // @trace on or off
     uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
-    FarPtr arena_{0, 0};
-    size_t arenaBytes_ = 0;
     struct PendingLargest {
         uint16_t paragraphs;
         SourceLine where;

@@ -1,8 +1,7 @@
 #include "host/session/call_data.hpp"
 
-#include "host/script/entry_data_forms.hpp"
-#include "host/script/hex_text.hpp"
-#include "host/outputs/json_writer.hpp"
+#include "host/session/entry_data_forms.hpp"
+#include "host/session/hex_text.hpp"
 
 namespace vegadrv::host {
 
@@ -18,12 +17,12 @@ size_t ArgBytes(const EntrySpec& spec, const CallArg& a, int index) {
     return 0;
 }
 
-std::string OutValue(machine::Machine& m, FarPtr at, OutKind kind) {
+std::string OutText(uint32_t value, OutKind kind) {
     switch (kind) {
-        case OutKind::Byte: return std::to_string(m.readByte(at));
-        case OutKind::Word: return std::to_string(m.readWord(at));
-        case OutKind::HexWord: return Hex4(m.readWord(at));
-        case OutKind::Far: return FarText(FarPtr{m.readWord(at), m.readWord(at + 2)});
+        case OutKind::Byte:
+        case OutKind::Word: return std::to_string(value);
+        case OutKind::HexWord: return Hex4(static_cast<uint16_t>(value));
+        case OutKind::Far: return FarText(FarPtr::fromPacked(value));
     }
     return {};
 }
@@ -59,22 +58,41 @@ PlacedCall PlaceCall(HostSession& session, const EntrySpec& spec, const CallStep
     return placed;
 }
 
+uint32_t ResultValue(const EntrySpec& spec, uint32_t result) {
+    const EntryDataForms* forms = DataFormsOf(spec.name);
+    if (spec.result == ResultKind::Word) return forms && forms->byteResult ? result & 0xFF : result & 0xFFFF;
+    if (spec.result == ResultKind::Far) return result;
+    return 0;
+}
+
+uint32_t OutFieldValue(HostSession& session, const PlacedCall& placed, const OutField& field) {
+    machine::Machine& m = session.machine();
+    const FarPtr at = placed.pointers[field.param] + field.at;
+    switch (field.kind) {
+        case OutKind::Byte: return m.readByte(at);
+        case OutKind::Word:
+        case OutKind::HexWord: return m.readWord(at);
+        case OutKind::Far: return FarPtr{m.readWord(at), m.readWord(at + 2)}.packed();
+    }
+    return 0;
+}
+
 std::string CallReport(HostSession& session, const EntrySpec& spec, const PlacedCall& placed, uint32_t result) {
     const EntryDataForms* forms = DataFormsOf(spec.name);
+    const uint32_t value = ResultValue(spec, result);
     std::string report;
     if (spec.result == ResultKind::Word) {
-        const uint16_t value = static_cast<uint16_t>(forms && forms->byteResult ? result & 0xFF : result & 0xFFFF);
         if (!forms || !forms->resultAlwaysZero)
             report.append(" ").append(std::to_string(value));
         else if (value != 0)
             report += " result=" + std::to_string(value);  // the interface says 0: show a fault
     } else if (spec.result == ResultKind::Far) {
-        report.append(" ").append(FarText(FarPtr::fromPacked(result)));
+        report.append(" ").append(FarText(FarPtr::fromPacked(value)));
     }
     if (forms)
         for (int i = 0; i < forms->outCount; ++i) {
             const OutField& f = forms->out[i];
-            report += std::string(" ") + f.name + "=" + OutValue(session.machine(), placed.pointers[f.param] + f.at, f.kind);
+            report += std::string(" ") + f.name + "=" + OutText(OutFieldValue(session, placed, f), f.kind);
         }
     return report;
 }

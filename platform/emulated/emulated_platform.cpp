@@ -23,12 +23,13 @@ machine::Registers Ah(uint8_t function) {
 void Platform::attach(machine::Machine* m) {
     m_ = m;
     a_ = m ? &m->adapter : nullptr;
+    memory_ = m ? m->memory.data() : nullptr;
 }
 
 uint8_t Platform::readByte(FarPtr p) { return m_->readByte(p); }
 void Platform::writeByte(FarPtr p, uint8_t v) { m_->writeByte(p, v); }
-uint16_t Platform::readWord(FarPtr p) { return m_->readWord(p); }
-void Platform::writeWord(FarPtr p, uint16_t v) { m_->writeWord(p, v); }
+uint16_t Platform::readWordOutOfLine(FarPtr p) { return m_->readWord(p); }
+void Platform::writeWordOutOfLine(FarPtr p, uint16_t v) { m_->writeWord(p, v); }
 
 DosAllocation Platform::dosAllocate(uint16_t paragraphs) {
     machine::Registers r = Ah(services::kDosAllocate);

@@ -40,12 +40,29 @@ public:
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->modifyRun(offset, count, data); }
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->writeRun(offset, count, data); }
     void modifyWindowBytes(const WindowByte* bytes, uint16_t count) { a_->modifyBytes(bytes, count); }
+    void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks) { a_->modifyColumn(offset, count, masks); }
+    void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
+        a_->modifyPixelRow(offset, firstPixel, count, masks);
+    }
+    void modifyWindowLine(LineWalk& walk) { a_->modifyLine(walk); }
+    void modifyWindowRows(uint16_t offset, uint16_t rows, const RowBytes& bytes) { a_->modifyRows(offset, rows, bytes); }
 
-    // Host memory.
+    // Host memory. A word below the adapter's window, within its segment, is
+    // read and written here; anything else goes to the machine, which routes
+    // the window's addresses to the adapter.
     uint8_t readByte(FarPtr p);
     void writeByte(FarPtr p, uint8_t v);
-    uint16_t readWord(FarPtr p);
-    void writeWord(FarPtr p, uint16_t v);
+    uint16_t readWord(FarPtr p) {
+        const uint32_t a = p.linear();
+        if (p.offset == 0xFFFF || a + 1 >= kWindowBase) [[unlikely]] return readWordOutOfLine(p);
+        return static_cast<uint16_t>(memory_[a] | memory_[a + 1] << 8);
+    }
+    void writeWord(FarPtr p, uint16_t v) {
+        const uint32_t a = p.linear();
+        if (p.offset == 0xFFFF || a + 1 >= kWindowBase) [[unlikely]] return writeWordOutOfLine(p, v);
+        memory_[a] = static_cast<uint8_t>(v);
+        memory_[a + 1] = static_cast<uint8_t>(v >> 8);
+    }
 
     // DOS.
     DosAllocation dosAllocate(uint16_t paragraphs);
@@ -65,17 +82,19 @@ public:
     uint16_t codeSegment() const;
 
 private:
-    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) {
-        a_->portWrite(port, index);
-        a_->portWrite(static_cast<uint16_t>(port + 1), value);
-    }
+    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) { a_->indexedWrite(port, index, value); }
     uint8_t readIndexed(uint16_t port, uint8_t index) {
         a_->portWrite(port, index);
         return a_->portRead(static_cast<uint16_t>(port + 1));
     }
 
+    static constexpr uint32_t kWindowBase = 0xA0000;
+    uint16_t readWordOutOfLine(FarPtr p);
+    void writeWordOutOfLine(FarPtr p, uint16_t v);
+
     machine::Machine* m_ = nullptr;
     machine::VegaAdapter* a_ = nullptr;  // m_->adapter
+    uint8_t* memory_ = nullptr;          // m_->memory's bytes
 };
 
 }  // namespace vegadrv::platform

@@ -1,9 +1,9 @@
-#include "host/outputs/call_comment.hpp"
+#include "host/script/call_comment.hpp"
 
 #include <cstdio>
 
-#include "host/script/entry_data_forms.hpp"
-#include "host/script/hex_text.hpp"
+#include "host/session/entry_data_forms.hpp"
+#include "host/session/hex_text.hpp"
 
 namespace vegadrv::host {
 

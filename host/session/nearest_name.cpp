@@ -1,4 +1,4 @@
-#include "host/script/nearest_name.hpp"
+#include "host/session/nearest_name.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "host/script/entry_data_forms.hpp"
+#include "host/session/entry_data_forms.hpp"
 
 namespace vegadrv::host {
 

@@ -1,4 +1,4 @@
-#include "host/script/hex_text.hpp"
+#include "host/session/hex_text.hpp"
 
 #include <cstdio>
 
