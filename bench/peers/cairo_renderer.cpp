@@ -209,7 +209,7 @@ void CairoRenderer::draw(const Workload& w) {
                 break;
             }
             case Op::Points:
-                for (int i = 0; i < p.a; ++i)
+                for (uint32_t i = 0; i < static_cast<uint32_t>(p.a); ++i)
                     cairo_rectangle(cr_, w.points[p.data + 2 * i], w.points[p.data + 2 * i + 1], 1, 1);
                 cairo_fill(cr_);
                 break;
