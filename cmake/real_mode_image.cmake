@@ -32,7 +32,8 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # 386 real-mode code; no runtime, no start-up code, nothing position-independent.
 # The image's size is what a host keeps resident, so the code is packed: no
 # frame pointer, no stack padding, the first three arguments in registers
-# (nothing outside the image calls it but its own glue), data aligned only
+# and the rest removed by the callee, not at every call (nothing outside the
+# image calls it but its own glue, whose calls pass three), data aligned only
 # as the ABI needs. -Oz, tuning for the 486 and no loop-header copies or
 # constant-propagating clones take another 330 bytes off the code at the same
 # instruction counts (measured on the example board). The link optimises across files (-flto): the entry thunks
@@ -43,7 +44,7 @@ set(VEGADRV16_FLAGS
   -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
   -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi
+  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -malign-data=abi
   -flto -fdata-sections
   -DVEGADRV_REAL_MODE -I${PROJECT_SOURCE_DIR}
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion ${VEGADRV_WERROR_FLAG})

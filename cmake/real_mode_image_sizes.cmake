@@ -20,12 +20,16 @@ symbol_value(vegadrv16_data_paragraph data_paragraph)
 symbol_value(vegadrv16_data_end data)
 symbol_value(vegadrv16_data_bytes data_segment)
 symbol_value(vegadrv16_resident resident)
+symbol_value(vegadrv16_code_budget code_budget)
+symbol_value(vegadrv16_resident_budget resident_budget)
 file(SIZE ${IMAGE} file_bytes)
 
 math(EXPR data_paragraph_hex "${data_paragraph}" OUTPUT_FORMAT HEXADECIMAL)
 math(EXPR resident_hex "${resident}" OUTPUT_FORMAT HEXADECIMAL)
 math(EXPR resident_bytes "${resident} * 16")
+math(EXPR resident_budget_hex "${resident_budget}" OUTPUT_FORMAT HEXADECIMAL)
 math(EXPR stack "${data_segment} - ${data}")
 message("vegadrv.exe: ${file_bytes} bytes; code ${code} bytes, data at paragraph ${data_paragraph_hex}, "
   "data ${data} bytes and ${stack} of stack, resident ${resident_hex} paragraphs (${resident_bytes} bytes); "
+  "the budget: code ${code_budget} bytes, resident ${resident_budget_hex}; "
   "the native layout: code 13824 bytes, data at 0x360, 5632 bytes, resident 0x4C2 (19488 bytes)")

@@ -23,8 +23,9 @@ namespace {
 // Both make the same accesses in the same order.
 inline constexpr bool kBatchedLineWalk = platform::kFavoursSpeed;
 
-// The compact form's one walk for sloped lines, further down.
-void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX);
+// The compact form's one walk for sloped lines, further down. The native
+// build names it, and ColumnEachPixel, only in the form it does not take.
+[[maybe_unused]] void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX);
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
@@ -91,7 +92,7 @@ void Span(Driver& d, int x1, int x2, int row) {
 
 // One column from row1 down to row2 (row1 <= row2, both on the screen).
 // The step from row 511 to row 512 wraps the offset into bank 1.
-void ColumnEachPixel(Driver& d, int16_t x, int16_t row1, int16_t row2) {
+[[maybe_unused]] void ColumnEachPixel(Driver& d, int16_t x, int16_t row1, int16_t row2) {
     uint16_t offset = AddressPixel(d, x, row1);
     const uint8_t mask = PixelMaskTable[x & 7];
     for (int16_t rows = static_cast<int16_t>(row2 - row1);; --rows) {

@@ -19,7 +19,9 @@ inline constexpr int16_t kScreenMaxRow = 767;
 // Mask of each dash phase: two pixels drawn, two skipped.
 inline constexpr uint8_t DashPattern[4] = {0xFF, 0xFF, 0x00, 0x00};
 
-inline bool OnScreen(int x, int row) { return x >= 0 && x <= kScreenMaxX && row >= 0 && row <= kScreenMaxRow; }
+[[gnu::always_inline]] inline bool OnScreen(int x, int row) {
+    return x >= 0 && x <= kScreenMaxX && row >= 0 && row <= kScreenMaxRow;
+}
 
 void PlotPixel(Driver& d, int16_t x, int16_t row);
 void PreparePixelWrites(Driver& d);

@@ -74,8 +74,9 @@ void DrawWholeRectRows(Driver& d, const ScreenRect& r, const SpanLayout& span, u
     d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows), bytes);
 }
 
-// The 16-bit image's rows: each byte's data is its mask XOR `flip`.
-void DrawRowsEachSpan(Driver& d, const ScreenRect& r, uint8_t flip) {
+// The 16-bit image's rows: each byte's data is its mask XOR `flip`. The
+// native build names it only in the form it does not take.
+[[maybe_unused]] void DrawRowsEachSpan(Driver& d, const ScreenRect& r, uint8_t flip) {
     const SpanLayout span = MakeSpanLayout(r.left, r.right);
     const bool lastFull = span.lastMask == 0xFF;
     const auto run = static_cast<uint16_t>(span.fullBytes + (lastFull ? 1 : 0));

@@ -102,6 +102,36 @@ TEST(X86Differential, ExampleScriptsGiveTheSameResults) {
     EXPECT_GE(scripts, 1);
 }
 
+// Lines whose ends lie far apart off the screen: their error terms need
+// more than 16 bits, which the 16-bit image's own walks must keep as the
+// native core does. Each is drawn solid and dashed, at zoom 1, with world
+// and screen coordinates the same over half the coordinate range.
+TEST(X86Differential, LinesFarOffTheScreenGiveTheSameResults) {
+    struct Line {
+        int16_t x1, y1, x2, y2;
+    };
+    const Line lines[] = {
+        {-16384, -16384, 16383, 16383}, {-16384, 400, 16383, 401},    {300, -16384, 301, 16383},
+        {-15000, 767, 16000, -5},       {16383, -10000, -16384, 900}, {-1, -1, 1024, 768},
+        {-10000, 100, 900, 120},        {500, 16000, 520, -16000},    {1023, -9000, 0, 9000},
+    };
+    Side native(false), x86(true);
+    for (Side* side : {&native, &x86}) {
+        host::HostSession& h = side->session;
+        h.load(0xA55A);
+        const FarPtr out = h.allocate(8);
+        h.call("OpenDisplay", {out.segment, out.offset, 1, out.segment, static_cast<uint16_t>(out.offset + 4)});
+        h.call("SetWindow", {0xC000, 0xC000, 0x3FFF, 0x3FFF});
+        h.call("SetViewOrigin", {0xC000, 0xC000});
+        for (const Line& l : lines)
+            for (const char* entry : {"DrawLine", "DrawDashedLine"})
+                h.call(entry, {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1), static_cast<uint16_t>(l.x2),
+                               static_cast<uint16_t>(l.y2)});
+    }
+    ExpectSame(native, x86, "lines far off the screen");
+    EXPECT_GT(native.session.machine().adapter.counters.windowWrites, 0u);
+}
+
 unsigned EnvOr(const char* name, unsigned fallback) {
     const char* v = std::getenv(name);
     return v && *v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;

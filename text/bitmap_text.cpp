@@ -21,7 +21,7 @@ constexpr int16_t kBannerRow = 28;
 
 // One row of a cell: the glyph byte shifted right by `shift` into the byte at
 // `offset` and the bits shifted out into the byte to its right.
-void WriteCellRow(Driver& d, uint16_t offset, uint8_t bits, unsigned shift) {
+[[gnu::always_inline]] inline void WriteCellRow(Driver& d, uint16_t offset, uint8_t bits, unsigned shift) {
     ModifyVideoByte(d, offset, static_cast<uint8_t>(bits >> shift));
     if (shift == 0) return;
     ModifyVideoByte(d, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - shift)));

@@ -35,6 +35,11 @@ ENTRY(vegadrv16_header)
    call the tests measure (tests/driver_stack_test.cpp, about 530 bytes)
    leaves at least 512 bytes free. */
 STACK_BYTES = 0x480;
+/* The image's size budget: the link fails as soon as the code or the
+   resident size passes it, so that the image grows only when its budget is
+   raised on purpose. The build prints both figures beside the budget. */
+vegadrv16_code_budget = 25088;
+vegadrv16_resident_budget = 0x780;
 /* The header's fixed part; the relocation table follows it. */
 MZ_FIXED_BYTES = 0x20;
 
@@ -115,6 +120,9 @@ SECTIONS
   vegadrv16_file_bytes = HEADER_BYTES + vegadrv16_data_paragraph * 16 + vegadrv16_data_end;
   vegadrv16_module_paragraphs = (vegadrv16_file_bytes - HEADER_BYTES + 15) / 16;
   vegadrv16_extra_paragraphs = vegadrv16_resident - vegadrv16_module_paragraphs;
+  ASSERT(vegadrv16_code_end <= vegadrv16_code_budget, "the code is larger than its budget (vegadrv16_code_budget)")
+  ASSERT(vegadrv16_resident <= vegadrv16_resident_budget,
+         "the resident size is larger than its budget (vegadrv16_resident_budget)")
 
   /* Static constructors and destructors would need start-up code that the
      image does not have. */

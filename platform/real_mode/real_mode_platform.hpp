@@ -50,33 +50,55 @@ public:
     }
 
     // Runs and batches: byte after byte, as the seam's contract describes,
-    // each a loop of its own with the window's segment loaded once. The
-    // byte read into AL only loads the adapter's latches.
+    // each a loop of its own with the window's segment loaded once and two
+    // bytes a step (an odd count's first byte alone). Every window access is
+    // a MOV through FS, as for a single byte. The byte read into AL only
+    // loads the adapter's latches.
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
         if (count == 0) return;
-        asm volatile("movw %w[seg], %%fs\n"
-                     "1:\n\t"
+        asm volatile("movw %w[seg], %%fs\n\t"
+                     "shrw $1, %w[count]\n\t"
+                     "jnc 1f\n\t"
                      "movb %%fs:(%w[at]), %%al\n\t"
                      "movb %b[data], %%fs:(%w[at])\n\t"
-                     "incw %w[at]\n\t"
+                     "incw %w[at]\n"
+                     "1:\n\t"
+                     "testw %w[count], %w[count]\n\t"
+                     "jz 3f\n"
+                     "2:\n\t"
+                     "movb %%fs:(%w[at]), %%al\n\t"
+                     "movb %b[data], %%fs:(%w[at])\n\t"
+                     "movb %%fs:1(%w[at]), %%al\n\t"
+                     "movb %b[data], %%fs:1(%w[at])\n\t"
+                     "addw $2, %w[at]\n\t"
                      "decw %w[count]\n\t"
-                     "jnz 1b"
+                     "jnz 2b\n"
+                     "3:"
                      : [at] "+b"(offset), [count] "+r"(count)
                      : [seg] "r"(kWindowSegment), [data] "q"(data)
                      : "eax", "cc");
     }
-    // The same loop, writing only. Every window byte goes through FS, one
-    // MOV each: a string store would be fewer instructions, but a tracer
-    // single-stepping the driver on another PC sees a MOV's one byte
-    // exactly, where a REP STOSB can be cut short by a hardware interrupt.
+    // The same loop, writing only. A string store would be fewer
+    // instructions, but a tracer single-stepping the driver on another PC
+    // sees a MOV's one byte exactly, where a REP STOSB can be cut short by a
+    // hardware interrupt.
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
         if (count == 0) return;
-        asm volatile("movw %w[seg], %%fs\n"
-                     "1:\n\t"
+        asm volatile("movw %w[seg], %%fs\n\t"
+                     "shrw $1, %w[count]\n\t"
+                     "jnc 1f\n\t"
                      "movb %b[data], %%fs:(%w[at])\n\t"
-                     "incw %w[at]\n\t"
+                     "incw %w[at]\n"
+                     "1:\n\t"
+                     "testw %w[count], %w[count]\n\t"
+                     "jz 3f\n"
+                     "2:\n\t"
+                     "movb %b[data], %%fs:(%w[at])\n\t"
+                     "movb %b[data], %%fs:1(%w[at])\n\t"
+                     "addw $2, %w[at]\n\t"
                      "decw %w[count]\n\t"
-                     "jnz 1b"
+                     "jnz 2b\n"
+                     "3:"
                      : [at] "+b"(offset), [count] "+r"(count)
                      : [seg] "r"(kWindowSegment), [data] "q"(data)
                      : "cc");
