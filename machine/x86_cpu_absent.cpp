@@ -15,6 +15,8 @@ X86Cpu::X86Cpu(Machine& m) : m_(m) { throw std::runtime_error("this build has no
 
 X86Cpu::~X86Cpu() = default;
 
+void X86Cpu::setTimeLimit(double) {}
+
 X86CallResult X86Cpu::farCall(FarPtr, const X86Registers&, uint64_t) {
     (void)m_;
     X86CallResult r;
