@@ -67,7 +67,7 @@ void WholeColumn(DriverType& d, uint16_t offset, int row, int count, uint32_t ma
         d.io.modifyWindowColumn(offset, static_cast<uint16_t>(above), masks);
         SelectBank1(d);
         offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
-        d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count - above), RotateMasks(masks, above));
+        d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count - above), RotateMasks(masks, static_cast<unsigned>(above)));
         return;
     }
     d.io.modifyWindowColumn(offset, static_cast<uint16_t>(count), masks);

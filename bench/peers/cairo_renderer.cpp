@@ -210,7 +210,7 @@ void CairoRenderer::draw(const Workload& w) {
             }
             case Op::Points:
                 for (int i = 0; i < p.a; ++i)
-                    cairo_rectangle(cr_, w.points[p.data + 2 * i], w.points[p.data + 2 * i + 1], 1, 1);
+                    cairo_rectangle(cr_, w.points[p.data + 2u * static_cast<uint32_t>(i)], w.points[p.data + 2u * static_cast<uint32_t>(i) + 1], 1, 1);
                 cairo_fill(cr_);
                 break;
             case Op::Bitmap: cairo_mask_surface(cr_, images_.at(p.data), p.x1, p.y1); break;
