@@ -35,11 +35,12 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # and the rest removed by the callee, not at every call (nothing outside the
 # image calls it but its own glue, whose calls pass three), data aligned only
 # as the ABI needs. -Oz, tuning for the 486 and no loop-header copies or
-# constant-propagating clones take another 330 bytes off the code at the same
-# instruction counts (measured on the example board). The link optimises across files (-flto): the entry thunks
-# fold into their entries and what no entry reaches goes. Each variable is
-# in a section of its own, so that the adapter description keeps the section
-# name the linker script places at data offset 0.
+# constant-propagating clones take another 330 bytes off the code at the
+# same instruction counts (measured on the example board). The link
+# optimises across files (-flto): the entry thunks fold into their entries
+# and what no entry reaches goes. Each variable is in a section of its own,
+# so that the adapter description keeps the section name the linker script
+# places at data offset 0.
 set(VEGADRV16_FLAGS
   -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none

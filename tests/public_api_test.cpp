@@ -145,8 +145,8 @@ TEST(PublicApi, RefusesBadCallsBeforeAnythingRuns) {
     const BadCall cases[] = {
         {"Misspelt", "DrawLin", {1, 2, 3, 4}, "unknown entry 'DrawLin'; did you mean 'DrawLine'?", "DrawLin 1 2 3 4"},
         {"Load", "LoadEntry", {}, "LoadEntry is called by load()", nullptr},
-        {"TooFew", "DrawLine", {1, 2, 3}, "DrawLine takes 4 parameters, got 3", "DrawLine 1 2 3"},
-        {"TooMany", "SetColor", {1, 2}, "SetColor takes 1 parameter, got 2", "SetColor 1 2"},
+        {"TooFew", "DrawLine", {1, 2, 3}, "DrawLine takes 4 parameters (x1 y1 x2 y2), got 3", "DrawLine 1 2 3"},
+        {"TooMany", "SetColor", {1, 2}, "SetColor takes 1 parameter (color), got 2", "SetColor 1 2"},
         {"ByteRange", "SetColor", {300}, "parameter 1 of SetColor: 300 is out of range (-128 to 255)", "SetColor 300"},
         {"WordRange", "DrawLine", {1, 2, 3, -40000},
          "parameter 4 of DrawLine: -40000 is out of range (-32768 to 65535)", "DrawLine 1 2 3 -40000"},

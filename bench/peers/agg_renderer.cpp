@@ -170,8 +170,8 @@ void AggRenderer::draw(const Workload& w) {
             case Op::Trace: m.trace(p, color); break;
             case Op::ArcBand: m.polygon(ArcBandOutline(p), color); break;
             case Op::Points:
-                for (int i = 0; i < p.a; ++i)
-                    m.base.copy_pixel(w.points[p.data + 2u * static_cast<uint32_t>(i)], w.points[p.data + 2u * static_cast<uint32_t>(i) + 1], color);
+                for (uint32_t i = 0; i < static_cast<uint32_t>(p.a); ++i)
+                    m.base.copy_pixel(w.points[p.data + 2 * i], w.points[p.data + 2 * i + 1], color);
                 break;
             case Op::Bitmap: m.bitmap(w, p, color); break;
             case Op::ShowCursor: m.showCursor(p); break;

@@ -209,8 +209,8 @@ void CairoRenderer::draw(const Workload& w) {
                 break;
             }
             case Op::Points:
-                for (int i = 0; i < p.a; ++i)
-                    cairo_rectangle(cr_, w.points[p.data + 2u * static_cast<uint32_t>(i)], w.points[p.data + 2u * static_cast<uint32_t>(i) + 1], 1, 1);
+                for (uint32_t i = 0; i < static_cast<uint32_t>(p.a); ++i)
+                    cairo_rectangle(cr_, w.points[p.data + 2 * i], w.points[p.data + 2 * i + 1], 1, 1);
                 cairo_fill(cr_);
                 break;
             case Op::Bitmap: cairo_mask_surface(cr_, images_.at(p.data), p.x1, p.y1); break;

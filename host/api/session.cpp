@@ -11,6 +11,7 @@
 #include "host/outputs/stats_json.hpp"
 #include "host/session/call_data.hpp"
 #include "host/session/entry_data_forms.hpp"
+#include "host/session/entry_vocabulary.hpp"
 #include "host/session/host_error.hpp"
 #include "host/session/nearest_name.hpp"
 #include "host/session/x86_target.hpp"
@@ -261,8 +262,7 @@ CallStep ApiAccess::Check(std::string_view name, std::span<const Arg> args) {
     const bool emptyPointList = written > 0 && args.size() == written - 1 &&
                                 FarFormOf(entry, spec.paramCount - 1) == FarForm::PointPairs;
     if (args.size() != written && !emptyPointList)
-        Fail(Error::Kind::BadCall, entry + " takes " + std::to_string(written) + " parameter" +
-                                       (written == 1 ? "" : "s") + ", got " + std::to_string(args.size()));
+        Fail(Error::Kind::BadCall, WrongCountText(slot, args.size()));
 
     CallStep call{slot, {}};
     size_t next = 0;
