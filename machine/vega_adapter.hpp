@@ -58,6 +58,9 @@ public:
     // counters and trace as portWrite(indexPort, index) and then
     // portWrite(indexPort + 1, value), in one call.
     void indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value);
+    // The same for a port known at the call: no dispatch on it.
+    void indexedSequencerWrite(uint8_t index, uint8_t value);
+    void indexedGraphicsWrite(uint8_t index, uint8_t value);
 
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
@@ -128,7 +131,6 @@ private:
     inline void deriveBanks();
     inline void deriveMapMask();
     inline void deriveFunctionAndBitMask();
-    inline void deriveLatchFree();
     void deriveAll();
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
@@ -155,6 +157,7 @@ private:
     // FFh), or for the one data value that decides the result alone (AND
     // 00h, OR FFh, with bit mask FFh); 100h when there is none.
     bool latchFreeAlways_ = true;
+    bool latchFreeWhole_ = true;  // replace with bit mask FFh
     uint16_t latchFreeValue_ = 0x100;
 
     // Read-before-write checker: where the latches were last loaded from.
