@@ -24,34 +24,6 @@ void VegaAdapter::deriveBanks() {
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
-namespace {
-
-// The map mask's planes as byte masks of a cell, for each of its 16 values.
-struct PlaneBitsTable {
-    uint32_t bits[16];
-};
-
-constexpr PlaneBitsTable MakePlaneBits() {
-    PlaneBitsTable t{};
-    for (unsigned m = 0; m < 16; ++m)
-        for (unsigned p = 0; p < 4; ++p)
-            if (m & (1u << p)) t.bits[m] |= 0xFFu << (8 * p);
-    return t;
-}
-
-constexpr PlaneBitsTable kPlaneBits = MakePlaneBits();
-
-}  // namespace
-
-// The map mask changes with every colour, so its derivation is two table
-// reads and no branch; what depends on the function and bit mask alone is
-// kept from their last write.
-void VegaAdapter::deriveMapMask() {
-    const unsigned planes = seq_[0x02] & 15u;
-    planeBits_ = kPlaneBits.bits[planes];
-    latchFreeAlways_ = (planes == 0) | latchFreeWhole_;
-}
-
 void VegaAdapter::deriveFunctionAndBitMask() {
     function_ = (gc_[0x03] >> 3) & 3;
     bitMaskBits_ = gc_[0x08] * 0x01010101u;
@@ -131,7 +103,7 @@ void VegaAdapter::indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value)
     }
 }
 
-void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
+void VegaAdapter::indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value) {
     if (trace != nullptr) [[unlikely]] {
         portWrite(kSequencerIndex, index);
         portWrite(kSequencerData, value);
@@ -143,7 +115,7 @@ void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
     writeSequencer(index, value);
 }
 
-void VegaAdapter::indexedGraphicsWrite(uint8_t index, uint8_t value) {
+void VegaAdapter::indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value) {
     if (trace != nullptr) [[unlikely]] {
         portWrite(kGraphicsIndex, index);
         portWrite(kGraphicsData, value);
