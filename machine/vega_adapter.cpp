@@ -557,14 +557,21 @@ namespace {
 
 // Rows of kBytes bytes each, their data given: the loop over a row's bytes
 // unrolled, since a small rectangle's rows are a few bytes.
+// Rows of kBytes bytes each: `head`, then `full`, the last byte `last`.
 // Replace takes its masked data once, outside the loop; the row's data sit
-// in registers.
+// in registers, the byte loop unrolled, since a small rectangle's rows are a
+// few bytes.
 template <int kFunction, uint32_t kBytes>
-uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, const uint32_t* data, uint32_t mask) {
+uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, uint32_t head, uint32_t full, uint32_t last, uint32_t mask) {
     uint32_t d[kBytes];
 #pragma GCC unroll 8
-    for (uint32_t k = 0; k < kBytes; ++k) d[k] = kFunction == 0 ? data[k] & mask : data[k];
+    for (uint32_t k = 0; k < kBytes; ++k) {
+        d[k] = k == kBytes - 1 ? last : k == 0 ? head : full;
+        if constexpr (kFunction == 0) d[k] &= mask;
+    }
     const uint32_t keep = ~mask;
+    // Every row but the last, then the last, whose latches are kept: the
+    // loop carries nothing from one byte to the next.
     for (; rows != 1; --rows, row += 128) {
 #pragma GCC unroll 8
         for (uint32_t k = 0; k < kBytes; ++k) {
@@ -590,18 +597,14 @@ uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_
     const uint32_t fullCount = b.fullCount;
     constexpr uint32_t kNarrowest = 6;
     if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
-        uint32_t data[kNarrowest];
-        uint32_t* d = data;
-        if (b.hasFirst) *d++ = first;
-        for (uint32_t k = 0; k < fullCount; ++k) *d++ = full;
-        *d = last;
+        const uint32_t head = b.hasFirst ? first : full;
         switch (bytes) {
-            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, data, mask);
-            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, data, mask);
-            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, data, mask);
-            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, data, mask);
-            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, data, mask);
-            default: return ModifyNarrowRows<kFunction, 6>(row, rows, data, mask);
+            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, head, full, last, mask);
+            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, head, full, last, mask);
+            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, head, full, last, mask);
+            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, head, full, last, mask);
+            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
+            default: return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
         }
     }
     uint32_t latches = 0;
