@@ -201,6 +201,12 @@ TEST(PublicApi, ReportsWhatCannotBeDoneAsErrors) {
     s.writeRaw((dir.path() / "s.raw").string());
     EXPECT_EQ(ReadFile((dir.path() / "s.raw").string()).size(), 1024u * 768u);
 
+    try {
+        Session x86({SessionOptions::Cpu::X86, ""});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.exitStatus(), 2);
+    }
     const std::string image = (dir.path() / "none.exe").string();
     try {
         Session x86({SessionOptions::Cpu::X86, image});
