@@ -92,11 +92,11 @@ TEST_F(CommandToolsTest, AnOutputOnStandardOutputIsAloneThere) {
     EXPECT_EQ(ParseCommandLine({"run", "--png", "/dev/stdout", s}).line.pngPath, std::optional<std::string>("-"));
 }
 
-TEST_F(CommandToolsTest, QuietLeavesOutTheBannerAndResultsButNotThePrints) {
+TEST_F(CommandToolsTest, QuietLeavesStandardOutputToTheJson) {
     const std::string s = file("s.vgs", std::string(kScript) + "GetColor\n@print-pixels 10 10 11 10\n");
     ASSERT_EQ(run({"run", "-q", "--state", s}), 0) << err.str();
-    EXPECT_EQ(out.str().substr(0, 10), " 10: CC\n{\n");
-    EXPECT_EQ(out.str().find("->"), std::string::npos);
+    EXPECT_EQ(out.str().substr(0, 2), "{\n");
+    EXPECT_EQ(out.str().substr(out.str().size() - 2), "}\n");
     EXPECT_EQ(err.str(), "");
 }
 

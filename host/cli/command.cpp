@@ -82,6 +82,12 @@ int BadCommandLine(std::ostream& err, const std::string& message) {
     return kExitBadInput;
 }
 
+// A stream buffer that takes everything and keeps nothing.
+struct Discard : std::streambuf {
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
 // One output of the run: a file that appears whole, or standard output.
 class Sink {
 public:
@@ -231,8 +237,10 @@ int Run(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream
         SessionOptions options;
         if (cl.cpu == CommandLine::Cpu::X86) options = {SessionOptions::Cpu::X86, image};
         Session session(options);
-        ScriptRunner runner(session, report);
-        runner.setQuiet(cl.quiet);
+        // -q: what the run prints of itself goes nowhere.
+        Discard discard;
+        std::ostream nowhere(&discard);
+        ScriptRunner runner(session, cl.quiet ? nowhere : report);
         if (o->traceFile) runner.traceTo(*o->traceFile);
         else if (cl.tracePath && *cl.tracePath == kStandardOutput) runner.traceTo(out);
         WindowHeat heat;

@@ -31,7 +31,7 @@ const char* const kUsageText =
     "  --trace FILE    every bus operation, one a line, each call's after a comment\n"
     "  --heatmap FILE  a PNG of the window reads and writes each video byte received\n"
     "  --frames DIR    the screen as DIR/000001.png ... after every call\n"
-    "  -q, --quiet     leave out the banner and the calls' results\n"
+    "  -q, --quiet     print nothing of the run itself (banner, results, @print-*)\n"
     "  --cpu CPU       native (the default) or x86 (the 16-bit image on an x86 CPU)\n"
     "  --image FILE    the image for --cpu x86 (default: the one this build made)\n"
     "\n"

@@ -90,7 +90,7 @@ void ScriptRunner::flush() {
     // What is printed leaves the console, so a long run does not keep it.
     std::string& console = session_.machine().console;
     if (!console.empty()) {
-        if (!quiet_) out_ << console;
+        out_ << console;
         console.clear();
     }
     if (traceOut_ && !traceOut_->flush()) throw TraceWriteError();
@@ -150,7 +150,6 @@ void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
     }
     flush();  // the banner comes before the report
     called(callsMade_, where);
-    if (quiet_) return;
     out_ << "LoadEntry -> " << Hex4(r.residentParagraphs) << " driverCode=" << r.driverCode
          << " colors=" << r.colors << " entryTablePtr=" << FarText(FarPtr::fromPacked(r.entryTable)) << '\n';
 }
@@ -179,7 +178,7 @@ void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     }
     flush();  // what the driver printed comes before the report
     called(callsMade_, where);
-    if (!result.report.empty() && !quiet_) out_ << spec.name << " ->" << result.report << '\n';
+    if (!result.report.empty()) out_ << spec.name << " ->" << result.report << '\n';
 }
 
 void ScriptRunner::printPixels(const PrintPixelsStep& p) {

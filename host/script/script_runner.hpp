@@ -48,10 +48,6 @@ public:
     // the trace while the trace runs).
     void countHeatIn(WindowHeat& heat);
 
-    // Leaves out the driver's DOS text and the calls' results; what the
-    // script's @print directives print still comes.
-    void setQuiet(bool quiet) { quiet_ = quiet; }
-
     // Called after every call of an entry and every load, with its number in
     // the run (the number in the trace's comments). May throw HostError,
     // which stops the run.
@@ -82,7 +78,6 @@ private:
     std::ostream* traceOut_ = nullptr;
     std::optional<BusTraceWriter> trace_;  // writes to traceOut_
     WindowHeat* heat_ = nullptr;
-    bool quiet_ = false;
     std::function<void(uint64_t)> afterCall_;
     bool tracing_ = true;   // @trace on or off
     uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
