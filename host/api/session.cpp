@@ -175,6 +175,8 @@ Session::Session(const SessionOptions& options) : impl_(std::make_unique<Impl>()
     if (options.cpu == SessionOptions::Cpu::X86) {
         if (!machine::X86CpuBuilt())
             Fail(Error::Kind::NoX86Cpu, "this build has no x86 CPU (it was configured without Unicorn)");
+        if (options.image.empty())
+            Fail(Error::Kind::BadCall, "the x86 CPU needs the driver image: SessionOptions::image names no file");
         target = Guarded([&] { return host::X86Target::FromFile(options.image); });
     }
     try {

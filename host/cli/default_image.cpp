@@ -13,7 +13,9 @@ std::vector<std::string> DefaultImageCandidates() {
     if (!ec) {
         const fs::path folder = self.parent_path();
         places.push_back((folder / "vegadrv16" / "vegadrv.exe").string());             // the build folder
-        places.push_back((folder.parent_path() / "share" / "vegadrv" / "vegadrv.exe").string());  // an install
+#ifdef VEGADRV_INSTALLED_IMAGE
+        places.push_back((folder / VEGADRV_INSTALLED_IMAGE).lexically_normal().string());  // an install
+#endif
     }
 #ifdef VEGADRV_BUILD_IMAGE
     // Unless the command runs from that build folder, which the first place names.
