@@ -555,8 +555,6 @@ void VegaAdapter::modifyLine(LineWalk& w) {
 
 namespace {
 
-// Rows of kBytes bytes each, their data given: the loop over a row's bytes
-// unrolled, since a small rectangle's rows are a few bytes.
 // Rows of kBytes bytes each: `head`, then `full`, the last byte `last`.
 // Replace takes its masked data once, outside the loop; the row's data sit
 // in registers, the byte loop unrolled, since a small rectangle's rows are a

@@ -151,10 +151,12 @@ private:
     // Each derives the fast path's fields of one register.
     inline void deriveBanks();
     inline void deriveMapMask();
-    void indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value);
-    void indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value);
     inline void deriveFunctionAndBitMask();
     void deriveAll();
+    // The indexed writes that the inline paths leave: any other register,
+    // a changed value, or a trace attached.
+    void indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value);
+    void indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value);
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
     // Out of line, so that the window fast path stays small.
