@@ -72,11 +72,16 @@ void PlotOvalPoints(Driver& d, Shape shape, int16_t stretch, int16_t a, int16_t 
     }
 }
 
+// The rows at cy +- x, from cx - y to cx + y.
+void DrawDiscRowsX(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
+    DrawLine(d, Wrap16(cx - y), Wrap16(cy + x), Wrap16(cx + y), Wrap16(cy + x));
+    DrawLine(d, Wrap16(cx - y), Wrap16(cy - x), Wrap16(cx + y), Wrap16(cy - x));
+}
+
 void DrawOutline(Driver& d, Shape shape, int16_t r, int16_t stretch) {
     const int16_t cx = d.state.currentX, cy = d.state.currentY;
     if (shape == Shape::Wide) {
-        DrawLine(d, Wrap16(cx - stretch), Wrap16(cy + r), Wrap16(cx + stretch), Wrap16(cy + r));
-        DrawLine(d, Wrap16(cx - stretch), Wrap16(cy - r), Wrap16(cx + stretch), Wrap16(cy - r));
+        DrawDiscRowsX(d, cx, cy, r, stretch);  // the rows at cy +- r
     } else if (shape == Shape::Tall) {
         DrawLine(d, Wrap16(cx + r), Wrap16(cy - stretch), Wrap16(cx + r), Wrap16(cy + stretch));
         DrawLine(d, Wrap16(cx - r), Wrap16(cy - stretch), Wrap16(cx - r), Wrap16(cy + stretch));
@@ -98,12 +103,6 @@ void DrawOutline(Driver& d, Shape shape, int16_t r, int16_t stretch) {
 void DrawDiscRowsY(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
     DrawLine(d, Wrap16(cx - x), Wrap16(cy + y), Wrap16(cx + x), Wrap16(cy + y));
     DrawLine(d, Wrap16(cx - x), Wrap16(cy - y), Wrap16(cx + x), Wrap16(cy - y));
-}
-
-// The rows at cy +- x, from cx - y to cx + y.
-void DrawDiscRowsX(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
-    DrawLine(d, Wrap16(cx - y), Wrap16(cy + x), Wrap16(cx + y), Wrap16(cy + x));
-    DrawLine(d, Wrap16(cx - y), Wrap16(cy - x), Wrap16(cx + y), Wrap16(cy - x));
 }
 
 // A disc as world rows through the line entry: the rows at cy +- x on every
