@@ -120,13 +120,15 @@ public:
     BusTraceSink* trace = nullptr;
 
 private:
-    void writeSequencer(uint8_t index, uint8_t value);
-    void writeGraphicsRegister(uint8_t index, uint8_t value);
+    // Inline, defined in vega_adapter.cpp alone (the only place that calls
+    // them), so that an indexed register write is one call.
+    inline void writeSequencer(uint8_t index, uint8_t value);
+    inline void writeGraphicsRegister(uint8_t index, uint8_t value);
     // Each derives the fast path's fields of one register.
-    void deriveBanks();
-    void deriveMapMask();
-    void deriveFunctionAndBitMask();
-    void deriveLatchFree();
+    inline void deriveBanks();
+    inline void deriveMapMask();
+    inline void deriveFunctionAndBitMask();
+    inline void deriveLatchFree();
     void deriveAll();
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }

@@ -1,5 +1,6 @@
 #include "machine/x86_cpu.hpp"
 
+#include <time.h>
 #include <unicorn/unicorn.h>
 
 #include <cstdio>
@@ -16,8 +17,14 @@ constexpr uint32_t kWindowBase = 0xA0000;
 constexpr uint32_t kWindowBytes = 0x10000;
 constexpr uint32_t kReturnLinear = uint32_t{X86Cpu::kReturnSegment} * 16 + X86Cpu::kReturnOffset;
 constexpr uint8_t kHalt = 0xF4;
-// The memory bound is checked once every 65,536 instructions.
-constexpr uint64_t kMemoryCheckInterval = 0xFFFF;
+// Memory and time are checked once every 65,536 instructions of the run.
+constexpr uint64_t kCheckInterval = 0xFFFF;
+
+double ProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string Hex(uint32_t v, int digits) {
     char text[16];
@@ -57,7 +64,9 @@ struct X86Cpu::Engine {
     uc_engine* uc = nullptr;
     uint64_t instructions = 0;
     uint64_t budget = 0;
-    uint64_t runInstructions = 0;  // over every call, for the memory checks
+    uint64_t runInstructions = 0;  // over every call, for the checks of memory and time
+    double seconds = X86Cpu::kDefaultSeconds;
+    double callStart = 0;
     ProcessGrowth memory{X86Cpu::kMemoryBudget};
     std::string error;
 
@@ -110,6 +119,21 @@ struct X86Cpu::Engine {
         return " at " + Hex(cs, 4) + ":" + Hex(static_cast<uint32_t>(linear - uint32_t{cs} * 16) & 0xFFFF, 4);
     }
 
+    // The memory and the time a run may take, both of which the library can
+    // spend without bound on code that rewrites itself or writes into pages
+    // it has translated.
+    void checkResources(uint64_t address) {
+        if (memory.passed()) {
+            stop("the run's memory grew past " + std::to_string(memory.limitBytes() >> 20) +
+                 " MB, as the CPU translated the code again and again (code that rewrites itself?)" + where(address));
+        } else if (ProcessorSeconds() - callStart > seconds) {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g", seconds);
+            stop(std::string("the call ran for more than ") + limit + " s of processor time (" +
+                 std::to_string(instructions) + " instructions)" + where(address));
+        }
+    }
+
     // Every instruction: counted, and the return to the host ends the run.
     static void onCode(uc_engine*, uint64_t address, uint32_t, void* user) {
         Engine& e = *static_cast<Engine*>(user);
@@ -119,9 +143,8 @@ struct X86Cpu::Engine {
         }
         if (++e.instructions > e.budget)
             e.stop("the call did not return within " + std::to_string(e.budget) + " instructions" + e.where(address));
-        else if ((++e.runInstructions & kMemoryCheckInterval) == 0 && e.memory.passed())
-            e.stop("the run's memory grew past " + std::to_string(e.memory.limitBytes() >> 20) +
-                   " MB, as the CPU translated the code again and again (code that rewrites itself?)" + e.where(address));
+        else if ((++e.runInstructions & kCheckInterval) == 0)
+            e.checkResources(address);
     }
 
     static void onInterrupt(uc_engine*, uint32_t number, void* user) {
@@ -229,6 +252,8 @@ X86Cpu::X86Cpu(Machine& m) : m_(m), engine_(std::make_unique<Engine>(m)) {
           "port output hook");
 }
 
+void X86Cpu::setTimeLimit(double seconds) { engine_->seconds = seconds; }
+
 X86Cpu::~X86Cpu() {
     if (engine_->uc != nullptr) uc_close(engine_->uc);
 }
@@ -266,6 +291,7 @@ X86CallResult X86Cpu::farCall(FarPtr target, const X86Registers& entry, uint64_t
     e.write(r);
     e.instructions = 0;
     e.budget = budget;
+    e.callStart = ProcessorSeconds();
     e.error.clear();
 
     // Unicorn takes the start as a linear address and sets IP from it and CS.

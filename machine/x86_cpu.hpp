@@ -11,9 +11,9 @@
 // message on a CPU exception, an interrupt the machine does not serve, an
 // invalid instruction, an access beyond the first megabyte (where an offset
 // past FFFFh with 32-bit addressing lands from a high segment), or when the
-// call runs past its instruction budget, or when the process has grown by
-// more than kMemoryBudget since the CPU was made (checked every 65,536
-// instructions of the run). Unicorn, like QEMU, does not check
+// call runs past its instruction budget or its processor time, or when the
+// process has grown by more than kMemoryBudget since the CPU was made (time
+// and memory are checked every 65,536 instructions of the run). Unicorn, like QEMU, does not check
 // segment limits in real mode, so an offset past FFFFh that stays inside the
 // first megabyte is not caught here.
 
@@ -56,6 +56,10 @@ public:
     // every pass and would take memory until the library fails. An ordinary
     // run grows by under 10 MB; AddressSanitizer's builds allow 384 MB more.
     static constexpr uint64_t kMemoryBudget = uint64_t{128} << 20;
+    // The processor time one call may take. The slowest ordinary calls, near
+    // the instruction budget, take a few seconds; a call that writes into the
+    // pages of its own code runs its instructions hundreds of times slower.
+    static constexpr double kDefaultSeconds = 30;
 
     explicit X86Cpu(Machine& m);
     ~X86Cpu();
@@ -66,6 +70,7 @@ public:
     // `entry` (its CS, IP, SS and ESP are set here). On return m.sp is the
     // stack pointer the callee came back with.
     X86CallResult farCall(FarPtr target, const X86Registers& entry, uint64_t budget = kDefaultBudget);
+    void setTimeLimit(double seconds);
 
     // Starts a program as DOS does, with every register as given (CS:IP and
     // SS:SP among them), and runs it until it ends through DOS function 4Ch

@@ -15,11 +15,17 @@ X86Cpu::X86Cpu(Machine& m) : m_(m) { throw std::runtime_error("this build has no
 
 X86Cpu::~X86Cpu() = default;
 
+void X86Cpu::setTimeLimit(double) {}
+
 X86CallResult X86Cpu::farCall(FarPtr, const X86Registers&, uint64_t) {
     (void)m_;
     X86CallResult r;
     r.error = "this build has no x86 CPU";
     return r;
+}
+
+X86CallResult X86Cpu::startProgram(const X86Registers& start, uint64_t budget) {
+    return farCall(FarPtr{0, 0}, start, budget);
 }
 
 }  // namespace vegadrv::machine

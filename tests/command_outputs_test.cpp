@@ -109,6 +109,7 @@ TEST_P(RefusedOutputs, RunNothingAndChangeNothing) {
     std::vector<std::string> args;
     for (std::string a : GetParam().args) {
         if (a == "S") a = s;
+        if (a.ends_with("=S")) a = a.substr(0, a.size() - 1) + s;
         if (a.rfind("D/", 0) == 0) a = path(a.substr(2));
         args.push_back(a);
     }
@@ -116,7 +117,7 @@ TEST_P(RefusedOutputs, RunNothingAndChangeNothing) {
     std::string message = GetParam().message;
     for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{S}", s}, {"{D}", dir().string()}})
         for (size_t at; (at = message.find(mark)) != std::string::npos;) message.replace(at, mark.size(), text);
-    EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "vegadrv: " + message);
+    EXPECT_EQ(err.str(), "vegadrv: " + message + "\nTry 'vegadrv --help'.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(listing(), std::vector<std::string>{"s.vgs"});
     EXPECT_EQ(contents("s.vgs"), kScript);
@@ -135,11 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLine{"TwoOutputsOneFile", {"run", "--png", "D/x", "--trace", "D/x", "S"},
                     "--png and --trace name the same file, {D}/x"},
         RefusedLine{"OptionAsValue", {"run", "--png", "--raw", "S"},
-                    "--png needs a file name, not '--raw' (write ./--raw for a file of that name)"},
+                    "--png needs a file name, not '--raw' (write ./--raw for one of that name)"},
         RefusedLine{"EmptyValue", {"run", "--trace=", "S"}, "--trace needs a file name, not an empty one"},
-        RefusedLine{"DashValue", {"run", "--raw", "-", "S"},
-                    "--raw needs a file name, not '-' (write ./- for a file of that name)"},
-        RefusedLine{"RepeatedOption", {"run", "--png", "D/a", "--png", "D/b", "S"}, "--png is given twice"}),
+        RefusedLine{"DashValueForAFolder", {"run", "--frames", "-", "S"},
+                    "--frames needs a folder name, not '-' (write ./- for one of that name)"},
+        RefusedLine{"RepeatedOption", {"run", "--png", "D/a", "--png", "D/b", "S"}, "--png is given twice"},
+        RefusedLine{"RepeatedFlag", {"run", "--stats", "--stats", "S"}, "--stats is given twice"},
+        RefusedLine{"RepeatedCpu", {"run", "--cpu", "x86", "--cpu", "native", "S"}, "--cpu is given twice"},
+        RefusedLine{"TwoOnStandardOutput", {"run", "--png", "-", "--stats=-", "S"},
+                    "--png and --stats both write to standard output"},
+        RefusedLine{"BareStatsBesideADash", {"run", "--raw", "-", "--stats", "S"},
+                    "--raw - writes standard output, so --stats needs a file: --stats=FILE"},
+        RefusedLine{"StatsFileOverTheScript", {"run", "--state=S", "S"}, "--state {S} would overwrite the script {S}"},
+        RefusedLine{"MistypedOption", {"run", "--pgn", "D/a", "S"}, "unknown option '--pgn'; did you mean '--png'?"},
+        RefusedLine{"MistypedCommand", {"rnu", "S"}, "unknown command 'rnu'; did you mean 'run'?"},
+        RefusedLine{"ScriptWithoutRun", {"S"}, "unknown command '{S}'; to run a script: vegadrv run {S}"}),
     [](const ::testing::TestParamInfo<RefusedLine>& info) { return std::string(info.param.name); });
 
 }  // namespace

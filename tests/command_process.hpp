@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,18 @@ public:
         while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
         return status;
+    }
+    // The raw wait status, or nothing when the command has not ended within
+    // `seconds`; it is then killed.
+    std::optional<int> waitAtMost(int seconds) {
+        for (long waited = 0; waited < seconds * 1000L; waited += 2) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) return status;
+            usleep(2000);
+        }
+        kill(pid_, SIGKILL);
+        wait();
+        return std::nullopt;
     }
 
 private:

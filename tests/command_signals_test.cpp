@@ -15,6 +15,7 @@
 #include "case_names.hpp"
 #include "command_process.hpp"
 #include "command_test_support.hpp"
+#include "machine/x86_cpu.hpp"
 
 namespace vegadrv::host {
 namespace {
@@ -42,6 +43,7 @@ protected:
         file("s.trace", "old trace");
         std::vector<std::string> args = {"run", "--png", path("s.png"), "--trace", path("s.trace"), script};
 #ifdef VEGADRV16_IMAGE
+        if (x86 && !machine::X86CpuBuilt()) GTEST_SKIP() << "no x86 CPU in this build";
         if (x86) args.insert(args.begin() + 1, {"--cpu", "x86", "--image", VEGADRV16_IMAGE});
 #else
         if (x86) GTEST_SKIP() << "no 16-bit image in this build";
@@ -84,7 +86,8 @@ TEST_P(CommandSignals, EndTheRunAndLeaveNothingBehind) {
         const int status = finish();
         ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(err(), "vegadrv: cannot write standard output: broken pipe\n");
+        // The first line: a sanitizer's build may add its summary after it.
+        EXPECT_EQ(err().substr(0, err().find('\n') + 1), "vegadrv: cannot write standard output: broken pipe\n");
     }
     expectNothingLeftAndTheOldFilesKept();
 }

@@ -6,33 +6,30 @@
 #include <sstream>
 #include <string>
 
-#include "host/session/host_session.hpp"
+#include "host/outputs/indexed_png.hpp"
+#include "host/outputs/screen_diff.hpp"
 #include "host/outputs/screen_files.hpp"
+#include "host/outputs/screen_reader.hpp"
 #include "host/script/script_parser.hpp"
 #include "host/script/script_runner.hpp"
+#include "host/session/host_session.hpp"
 
-// The example scene, rendered and compared with its recorded screen hash.
-// After a deliberate change to the scene or to what the driver draws, look at
-// the picture (cmake --workflow --preset example), then record the new hash:
+// The example scene, rendered and compared with its recorded picture. After a
+// deliberate change to the scene or to what the driver draws, look at the
+// pictures a failing run writes (named in its message), then record the new one:
 //   VEGADRV_UPDATE_GOLDEN=1 ./build/default/tests/vegadrv_tests --gtest_filter='ExampleScene.*'
-// and commit tests/golden/board.hash with the change. Only that variable set
+// and commit tests/golden/board.png with the change. Only that variable set
 // to 1 writes the file; an ordinary run compares, and fails without it.
 
 namespace vegadrv::host {
 namespace {
 
 const std::string kScene = std::string(VEGADRV_SOURCE_DIR) + "/examples/board.vgs";
-const std::string kGolden = std::string(VEGADRV_SOURCE_DIR) + "/tests/golden/board.hash";
+const std::string kGolden = std::string(VEGADRV_SOURCE_DIR) + "/tests/golden/board.png";
+const std::string kActual = std::string(VEGADRV_BINARY_DIR) + "/example_scene_actual.png";
+const std::string kDiff = std::string(VEGADRV_BINARY_DIR) + "/example_scene_diff.png";
 
-std::string Fnv1a64(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (const uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ull;
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
-
-TEST(ExampleScene, MatchesItsRecordedScreen) {
+TEST(ExampleScene, MatchesItsRecordedPicture) {
     std::ifstream in(kScene);
     ASSERT_TRUE(in) << kScene;
     std::stringstream text;
@@ -46,29 +43,29 @@ TEST(ExampleScene, MatchesItsRecordedScreen) {
     try {
         runner.run(parsed.script);
     } catch (const RunFailure& f) {
-        if (f.exitStatus == kExitNotBuilt)
-            FAIL() << "the example scene calls an entry the driver does not build: " << f.what()
-                   << ". Build the entry, or keep the scene to the entries that are built.";
         FAIL() << f.what();
     }
     EXPECT_EQ(session.machine().adapter.counters.checkerFaults, 0u);
 
-    const std::string hash = Fnv1a64(ReadScreen(session.machine().adapter));
+    const std::vector<uint8_t> screen = ReadScreen(session.machine().adapter);
     if (const char* update = std::getenv("VEGADRV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream recording(kGolden);
-        recording << hash << "\n";
-        ASSERT_TRUE(recording.flush()) << "cannot write " << kGolden;
-        std::printf("recorded %s in %s\n", hash.c_str(), kGolden.c_str());
+        WritePngFile(kGolden, screen);
+        std::printf("recorded %s\n", kGolden.c_str());
     }
-    std::ifstream golden(kGolden);
-    ASSERT_TRUE(golden) << "no recorded hash for the example scene: " << kGolden << " is missing; the screen hashes to "
-                        << hash << ". Look at the picture, then record it with VEGADRV_UPDATE_GOLDEN=1.";
-    std::string recorded;
-    golden >> recorded;
-    ASSERT_FALSE(recorded.empty()) << kGolden << " holds no hash; the screen hashes to " << hash
-                                   << ". Look at the picture, then record it with VEGADRV_UPDATE_GOLDEN=1.";
-    EXPECT_EQ(hash, recorded) << "the example scene's screen changed. If that is intended, look at the picture and "
-                                 "record the new hash with VEGADRV_UPDATE_GOLDEN=1.";
+    const ScreenFile golden = ReadScreenFile(kGolden);
+    if (!golden.error.empty()) WritePngFile(kActual, screen);
+    ASSERT_EQ(golden.error, "") << "no recorded picture of the example scene; the screen is in " << kActual
+                                << ". Look at it, then record it with VEGADRV_UPDATE_GOLDEN=1.";
+    const ScreenDiff d = CompareScreens(golden.pixels, screen, kScreenWidth);
+    if (d.differing) {
+        WritePngFile(kActual, screen);
+        const std::vector<uint8_t> marked = EncodePng(DiffPicture(golden.pixels, screen, kScreenWidth, kScreenHeight));
+        std::ofstream(kDiff, std::ios::binary).write(reinterpret_cast<const char*>(marked.data()),
+                                                     static_cast<std::streamsize>(marked.size()));
+    }
+    EXPECT_EQ(d.differing, 0u) << "the example scene's screen changed: " << d.text() << ". The screen is in " << kActual
+                               << ", the changed pixels marked on it in " << kDiff
+                               << ". If the change is intended, record it with VEGADRV_UPDATE_GOLDEN=1.";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The public API as a program that embeds vegadrv uses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,36 +87,43 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The calls of examples/box.vgs made through the API draw what the script
-// draws, signed coordinates written as they are.
+// Typed members draw what the same calls draw in a script: strings placed
+// with their NUL or length byte, point lists as words, 8-bit values, and
+// the state they leave.
 TEST(PublicApi, DrawsWhatTheSameScriptDraws) {
     Session s;
     const CallResult opened = s.openDisplay(1);
     EXPECT_EQ(opened.outValue("status"), 0u);
-    EXPECT_EQ(opened.report, " status=0 workSegment=0x" + [&] {
-        char t[8];
-        std::snprintf(t, sizeof t, "%04X", opened.outValue("workSegment"));
-        return std::string(t);
-    }());
+    char segment[8];
+    std::snprintf(segment, sizeof segment, "%04X", opened.outValue("workSegment"));
+    EXPECT_EQ(opened.report, std::string(" status=0 workSegment=0x") + segment);
     s.setWindow(0, 0, 1023, 767);
     s.setViewOrigin(0, 0);
-    s.setColor(12);
-    s.fillRect(100, 100, 300, 200);
-    s.eraseRect(110, 110, 290, 190);
-    s.setColor(15);
-    s.drawLine(110, 110, 290, 190);
-    s.call("DrawDashedLine", {110, 190, 290, 110});
+    s.setColor(9);
+    s.drawOval(500, 400, 60, 30, 1);
+    s.setColor(14);
     s.drawText(10, "U1", 184, 150);
+    s.drawPText("VG", 20, 40);
+    s.drawPointList(2, {{40, 700}, {2, 0}});
+    s.setXorMode();
+    s.drawTrace(10, 650, 300, 600, 4, 1);
 
     host::HostSession session;
     std::ostringstream out;
     host::ScriptRunner runner(session, out);
-    const host::ParseResult parsed = host::ParseScript(ReadFile(VEGADRV_SOURCE_DIR "/examples/box.vgs"), "box.vgs");
+    const host::ParseResult parsed = host::ParseScript(
+        "OpenDisplay 1\nSetWindow 0 0 1023 767\nSetViewOrigin 0 0\nSetColor 9\nDrawOval 500 400 60 30 1\nSetColor 14\nDrawText 10 \"U1\" 184 150\n"
+        "DrawPText \"VG\" 20 40\nDrawPointList 2 (40,700) (2,0)\nSetXorMode\nDrawTrace 10 650 300 600 4 1\n",
+        "t.vgs");
     ASSERT_TRUE(parsed.ok());
     runner.run(parsed.script);
     Session view = host::ApiAccess::Borrow(session);
-    EXPECT_EQ(s.screen(), view.screen());
-    EXPECT_EQ(s.getColor(), 15);
+    const std::vector<uint8_t> screen = s.screen();
+    EXPECT_EQ(screen, view.screen());
+    EXPECT_GT(screen.size() - static_cast<size_t>(std::count(screen.begin(), screen.end(), 0)), 2000u);
+    EXPECT_EQ(s.stateJson(), view.stateJson());
+    EXPECT_EQ(s.getColor(), 14);
+    s.setNormalMode();
 
     const CallResult extent = s.getScreenExtent();
     EXPECT_EQ(extent.outValue("maxX"), 1023u);
@@ -145,8 +153,8 @@ TEST(PublicApi, RefusesBadCallsBeforeAnythingRuns) {
     const BadCall cases[] = {
         {"Misspelt", "DrawLin", {1, 2, 3, 4}, "unknown entry 'DrawLin'; did you mean 'DrawLine'?", "DrawLin 1 2 3 4"},
         {"Load", "LoadEntry", {}, "LoadEntry is called by load()", nullptr},
-        {"TooFew", "DrawLine", {1, 2, 3}, "DrawLine takes 4 parameters, got 3", "DrawLine 1 2 3"},
-        {"TooMany", "SetColor", {1, 2}, "SetColor takes 1 parameter, got 2", "SetColor 1 2"},
+        {"TooFew", "DrawLine", {1, 2, 3}, "DrawLine takes 4 parameters (x1 y1 x2 y2), got 3", "DrawLine 1 2 3"},
+        {"TooMany", "SetColor", {1, 2}, "SetColor takes 1 parameter (color), got 2", "SetColor 1 2"},
         {"ByteRange", "SetColor", {300}, "parameter 1 of SetColor: 300 is out of range (-128 to 255)", "SetColor 300"},
         {"WordRange", "DrawLine", {1, 2, 3, -40000},
          "parameter 4 of DrawLine: -40000 is out of range (-32768 to 65535)", "DrawLine 1 2 3 -40000"},
@@ -201,6 +209,12 @@ TEST(PublicApi, ReportsWhatCannotBeDoneAsErrors) {
     s.writeRaw((dir.path() / "s.raw").string());
     EXPECT_EQ(ReadFile((dir.path() / "s.raw").string()).size(), 1024u * 768u);
 
+    try {
+        Session x86({SessionOptions::Cpu::X86, ""});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.exitStatus(), 2);
+    }
     const std::string image = (dir.path() / "none.exe").string();
     try {
         Session x86({SessionOptions::Cpu::X86, image});

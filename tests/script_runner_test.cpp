@@ -116,7 +116,7 @@ TEST_F(ScriptRunnerTest, StatsAndTheirReset) {
     EXPECT_NE(stats.find("\"windowWrites\": 0,"), std::string::npos);
 }
 
-TEST_F(ScriptRunnerTest, AnUnbuiltEntryStopsTheRunWithStatusThree) {
+TEST_F(ScriptRunnerTest, AnUnbuiltEntryStopsTheRunWithStatusOne) {
     // GetColor's slot without its routine, found through the table as the host finds it.
     std::array<EntrySpec, image::kEntryCount> entries;
     std::copy(std::begin(EntryTable), std::end(EntryTable), entries.begin());
@@ -126,7 +126,7 @@ TEST_F(ScriptRunnerTest, AnUnbuiltEntryStopsTheRunWithStatusThree) {
         run("SetColor 3\n\nGetColor\nSetColor 5\n");
         FAIL() << "no failure";
     } catch (const RunFailure& f) {
-        EXPECT_EQ(f.exitStatus, kExitNotBuilt);
+        EXPECT_EQ(f.exitStatus, kExitRunFailed);
         EXPECT_EQ(std::string(f.what()), "t.vgs:3: error: GetColor is not built in this driver yet");
     }
     EXPECT_EQ(session.driver().state.colorIndex, 3);  // ran up to there, and no further

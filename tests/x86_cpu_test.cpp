@@ -82,20 +82,35 @@ TEST(X86Cpu, StopsTheRunOnEachFault) {
     }
 }
 
-TEST(X86Cpu, StopsACallThatRunsPastItsBudget) {
-    auto target = std::make_unique<host::X86Target>(TinyImage({0x90, 0xEB, 0xFE}));  // nop; jmp $
-    target->setBudget(100000);
+// Loads the image's driver and returns why the load entry stopped.
+std::string LoadEntryStop(std::unique_ptr<host::X86Target> target, uint16_t* codeSegment = nullptr) {
     host::HostSession session(std::move(target));
     try {
         session.load(0xA55A);
-        FAIL() << "returned";
     } catch (const host::HostError& e) {
-        // The loop's place as CS:IP, IP counted in its segment.
-        const std::string text = e.what();
-        char where[16];
-        std::snprintf(where, sizeof where, " at %04X:0041", session.image().codeSegment);
-        EXPECT_NE(text.find(std::string("did not return within 100000 instructions") + where), std::string::npos) << text;
+        if (codeSegment) *codeSegment = session.image().codeSegment;
+        return e.what();
     }
+    return "returned";
+}
+
+TEST(X86Cpu, StopsACallThatRunsPastItsBudget) {
+    auto target = std::make_unique<host::X86Target>(TinyImage({0x90, 0xEB, 0xFE}));  // nop; jmp $
+    target->setBudget(100000);
+    uint16_t code = 0;
+    const std::string text = LoadEntryStop(std::move(target), &code);
+    // The loop's place as CS:IP, IP counted in its segment.
+    char where[16];
+    std::snprintf(where, sizeof where, " at %04X:0041", code);
+    EXPECT_NE(text.find(std::string("did not return within 100000 instructions") + where), std::string::npos) << text;
+}
+
+TEST(X86Cpu, StopsACallThatRunsPastItsTime) {
+    auto target = std::make_unique<host::X86Target>(TinyImage({0xEB, 0xFE}));  // jmp $
+    target->setBudget(uint64_t{1} << 62);
+    target->setTimeLimit(0.05);
+    const std::string text = LoadEntryStop(std::move(target));
+    EXPECT_NE(text.find("the call ran for more than 0.05 s of processor time ("), std::string::npos) << text;
 }
 
 TEST(X86Cpu, RefusesABadImageBeforeRunning) {

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
                 "median (minimum)\n\n",
                 VEGADRV_BUILD_TYPE, Cores().c_str(), repeats);
     std::printf("%-48s", "workload");
-    for (const peers::Renderer* r : renderers) std::printf(" %20s", r->name());
+    for (const peers::Renderer* r : renderers) std::printf(" %22s", r->name());
     for (size_t k = 1; k < renderers.size(); ++k) std::printf("  vegadrv/%-11s", renderers[k]->name());
     std::printf("\n");
 
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         for (const auto& s : samples) stats.push_back(Summary(s));
         std::printf("%-48s", w.name.c_str());
         for (size_t k = 0; k < renderers.size(); ++k)
-            std::printf("   %8.3f (%8.3f)", 1e3 * stats[k].median, 1e3 * stats[k].minimum);
+            std::printf("  %9.4f (%9.4f)", 1e3 * stats[k].median, 1e3 * stats[k].minimum);
         for (size_t k = 1; k < renderers.size(); ++k) std::printf("  %20.2f", stats[0].median / stats[k].median);
         std::printf("\n");
         busRows.push_back({w.name, ops, stats[0], stats.back()});

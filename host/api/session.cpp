@@ -11,6 +11,7 @@
 #include "host/outputs/stats_json.hpp"
 #include "host/session/call_data.hpp"
 #include "host/session/entry_data_forms.hpp"
+#include "host/session/entry_vocabulary.hpp"
 #include "host/session/host_error.hpp"
 #include "host/session/nearest_name.hpp"
 #include "host/session/x86_target.hpp"
@@ -174,6 +175,8 @@ Session::Session(const SessionOptions& options) : impl_(std::make_unique<Impl>()
     if (options.cpu == SessionOptions::Cpu::X86) {
         if (!machine::X86CpuBuilt())
             Fail(Error::Kind::NoX86Cpu, "this build has no x86 CPU (it was configured without Unicorn)");
+        if (options.image.empty())
+            Fail(Error::Kind::BadCall, "the x86 CPU needs the driver image: SessionOptions::image names no file");
         target = Guarded([&] { return host::X86Target::FromFile(options.image); });
     }
     try {
@@ -261,8 +264,7 @@ CallStep ApiAccess::Check(std::string_view name, std::span<const Arg> args) {
     const bool emptyPointList = written > 0 && args.size() == written - 1 &&
                                 FarFormOf(entry, spec.paramCount - 1) == FarForm::PointPairs;
     if (args.size() != written && !emptyPointList)
-        Fail(Error::Kind::BadCall, entry + " takes " + std::to_string(written) + " parameter" +
-                                       (written == 1 ? "" : "s") + ", got " + std::to_string(args.size()));
+        Fail(Error::Kind::BadCall, WrongCountText(slot, args.size()));
 
     CallStep call{slot, {}};
     size_t next = 0;

@@ -1,6 +1,7 @@
 #include "host/cli/cpu_fence.hpp"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,7 @@ int RunFenced(const std::function<int()>& run) {
     sigset_t before;
     const sigset_t ending = EndingSignals();
     sigprocmask(SIG_BLOCK, &ending, &before);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid <= 0) {
         sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -64,6 +66,10 @@ int RunFenced(const std::function<int()>& run) {
             // A library that aborts would leave a core file in the caller's folder.
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
+            // The run ends with the parent, even when a signal the parent
+            // cannot catch ends that.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(1);
         }
         return run();
     }

@@ -3,17 +3,24 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "host/session/host_error.hpp"
+#include "host/outputs/indexed_png.hpp"
 #include "host/outputs/output_file.hpp"
-#include "host/outputs/palette.hpp"
 #include "host/outputs/screen_files.hpp"
+#include "host/session/host_error.hpp"
 
 namespace vegadrv::host {
 
 namespace {
 
-// libpng reports errors by longjmp, so this part keeps only plain locals.
-bool EncodePng(std::FILE* file, const uint8_t* pixels) {
+void Append(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+// libpng reports errors by longjmp, so this part keeps only plain locals; the
+// vector it appends to is the caller's.
+bool Encode(const IndexedPicture& p, std::vector<uint8_t>* bytes, const png_color* palette, int colours) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -25,16 +32,15 @@ bool EncodePng(std::FILE* file, const uint8_t* pixels) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = png_color{kDefaultPalette[i].r, kDefaultPalette[i].g, kDefaultPalette[i].b};
-    png_set_PLTE(png, info, palette, 16);
+    png_set_write_fn(png, bytes, &Append, &NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
+                 colours <= 16 ? 4 : 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, colours);
     png_write_info(png, info);
-    png_set_packing(png);  // rows are handed over one byte per pixel
-    for (int row = 0; row < kScreenHeight; ++row)
-        png_write_row(png, pixels + size_t{kScreenWidth} * static_cast<size_t>(row));
+    if (colours <= 16) png_set_packing(png);  // rows are handed over one byte per pixel
+    for (int row = 0; row < p.height; ++row)
+        png_write_row(png, p.pixels.data() + static_cast<size_t>(p.width) * static_cast<size_t>(row));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -42,11 +48,27 @@ bool EncodePng(std::FILE* file, const uint8_t* pixels) {
 
 }  // namespace
 
-bool WritePng(OutputFile& file, const std::vector<uint8_t>& pixels) {
+std::vector<uint8_t> EncodePng(const IndexedPicture& p) {
+    if (p.palette.empty() || p.palette.size() > 256 ||
+        p.pixels.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height))
+        throw HostError("PNG: the picture's size or palette is wrong");
+    png_color palette[256];
+    for (size_t i = 0; i < p.palette.size(); ++i) palette[i] = png_color{p.palette[i].r, p.palette[i].g, p.palette[i].b};
+    std::vector<uint8_t> bytes;
+    bytes.reserve(p.pixels.size() / 8 + 1024);
+    if (!Encode(p, &bytes, palette, static_cast<int>(p.palette.size()))) throw HostError("PNG: the encoder failed");
+    return bytes;
+}
+
+std::vector<uint8_t> EncodeScreenPng(const std::vector<uint8_t>& pixels) {
     if (pixels.size() != size_t{kScreenWidth} * kScreenHeight) throw HostError("PNG: the screen is not 1024 x 768");
-    errno = 0;
-    if (!EncodePng(file.file(), pixels.data()) || std::ferror(file.file())) file.fail(errno);
-    return !file.failed();
+    IndexedPicture p{kScreenWidth, kScreenHeight, pixels, std::vector<Rgb>(std::begin(kDefaultPalette), std::end(kDefaultPalette))};
+    return EncodePng(p);
+}
+
+bool WritePng(OutputFile& file, const std::vector<uint8_t>& pixels) {
+    const std::vector<uint8_t> bytes = EncodeScreenPng(pixels);
+    return file.write(bytes.data(), bytes.size());
 }
 
 void WritePngFile(const std::string& path, const std::vector<uint8_t>& pixels) {

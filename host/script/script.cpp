@@ -45,7 +45,7 @@ template <class... F> struct Overloaded : F... {
 };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
-static_assert(std::variant_size_v<StepAction> == 12, "a new kind of step needs its code here");
+static_assert(std::variant_size_v<StepAction> == 13, "a new kind of step needs its code here");
 
 }  // namespace
 
@@ -89,6 +89,10 @@ void StepList::push_back(const Step& step) {
                        w.byte(p.bank);
                        w.word(p.offset);
                        w.u32(p.count);
+                   },
+                   [&](const PngStep& p) {
+                       w.u32(static_cast<uint32_t>(p.path.size()));
+                       code_.insert(code_.end(), p.path.begin(), p.path.end());
                    },
                    [](const auto&) {},
                },
@@ -145,6 +149,11 @@ Step StepList::operator[](size_t i) const {
             const uint8_t bank = r.byte();
             const uint16_t offset = r.word();
             step.action = PrintVideoStep{bank, offset, r.u32()};
+            break;
+        }
+        case 12: {
+            const uint32_t n = r.u32();
+            step.action = PngStep{std::string(reinterpret_cast<const char*>(r.at), n)};
             break;
         }
     }

@@ -55,10 +55,14 @@ struct PrintVideoStep {
     uint16_t offset;
     uint32_t count;
 };
+// The screen as a PNG at that point of the run.
+struct PngStep {
+    std::string path;
+};
 
 using StepAction = std::variant<CallStep, LoadStep, DosLargestStep, AdapterStep, SetPixelsStep, PrintPixelsStep,
                                 PrintStateStep, PrintStatsStep, ResetStatsStep, TraceStep, PrintMemoryStep,
-                                PrintVideoStep>;
+                                PrintVideoStep, PngStep>;
 
 struct Step {
     SourceLine where;

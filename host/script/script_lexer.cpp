@@ -103,8 +103,24 @@ std::optional<int64_t> ParseNumber(std::string_view w) {
     return negative ? -value : value;
 }
 
-LexResult LexLine(std::string_view line) {
-    LexResult r;
+namespace {
+
+// The next token of `r`, of `kind`, emptied; reused when the vector already
+// holds one there.
+Token& NextToken(LexResult& r, size_t& count, Token::Kind kind) {
+    if (count == r.tokens.size()) r.tokens.push_back(Token{kind, {}, {}, {}, {}});
+    Token& t = r.tokens[count++];
+    t.kind = kind;
+    t.text.clear();
+    t.bytes.clear();
+    t.pairX.clear();
+    t.pairY.clear();
+    return t;
+}
+
+// Fills r.tokens[0, count); r.error on a fault.
+size_t Lex(std::string_view line, LexResult& r) {
+    size_t count = 0;
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -113,43 +129,56 @@ LexResult LexLine(std::string_view line) {
         } else if (c == '#') {
             break;
         } else if (c == '"') {
-            Token t{Token::Kind::String, {}, {}, {}, {}};
+            Token& t = NextToken(r, count, Token::Kind::String);
             r.error = ReadString(line, i, t.bytes);
-            if (!r.error.empty()) return r;
-            r.tokens.push_back(std::move(t));
+            if (!r.error.empty()) return count;
         } else if (c == '[') {
             std::vector<std::string> words;
             r.error = ReadGroup(line, i, ']', words);
-            if (!r.error.empty()) return r;
-            Token t{Token::Kind::Bytes, {}, {}, {}, {}};
+            if (!r.error.empty()) return count;
+            Token& t = NextToken(r, count, Token::Kind::Bytes);
             for (const std::string& w : words) {
                 const int hi = HexDigit(w[0]);
                 const int lo = w.size() == 2 ? HexDigit(w[1]) : 0;
                 if (w.size() > 2 || hi < 0 || lo < 0) {
                     r.error = Quoted(w) + " in brackets is not a byte (two hexadecimal digits)";
-                    return r;
+                    return count;
                 }
                 t.bytes.push_back(static_cast<uint8_t>(w.size() == 2 ? hi * 16 + lo : hi));
             }
-            r.tokens.push_back(std::move(t));
         } else if (c == '(') {
             std::vector<std::string> words;
             r.error = ReadGroup(line, i, ')', words);
-            if (!r.error.empty()) return r;
+            if (!r.error.empty()) return count;
             if (words.size() != 2) {
                 r.error = "a pair takes two numbers: (X,Y)";
-                return r;
+                return count;
             }
-            r.tokens.push_back(Token{Token::Kind::Pair, {}, {}, words[0], words[1]});
+            Token& t = NextToken(r, count, Token::Kind::Pair);
+            t.pairX = words[0];
+            t.pairY = words[1];
         } else if (c == ']' || c == ')') {
             r.error = std::string("unexpected '") + c + "'";
-            return r;
+            return count;
         } else {
             const size_t start = i;
             while (i < line.size() && !IsDelimiter(line[i])) ++i;
-            r.tokens.push_back(Token{Token::Kind::Bare, std::string(line.substr(start, i - start)), {}, {}, {}});
+            NextToken(r, count, Token::Kind::Bare).text.assign(line.substr(start, i - start));
         }
     }
+    return count;
+}
+
+}  // namespace
+
+void LexLineInto(std::string_view line, LexResult& into) {
+    into.error.clear();
+    into.tokens.resize(Lex(line, into));  // the vector keeps its room for the next line
+}
+
+LexResult LexLine(std::string_view line) {
+    LexResult r;
+    LexLineInto(line, r);
     return r;
 }
 

@@ -26,6 +26,10 @@ struct LexResult {
 
 LexResult LexLine(std::string_view line);
 
+// LexLine into `into`, reusing its tokens' storage: a parser that lexes
+// millions of lines keeps one LexResult and allocates next to nothing.
+void LexLineInto(std::string_view line, LexResult& into);
+
 // A number word: decimal with an optional sign, or hexadecimal as 0x1F or 1Fh
 // (also with a sign). Nothing when the word is not a number; values too large
 // for 32 bits come back as out of every parameter's range.

@@ -1,8 +1,10 @@
 #include "host/script/script_parser.hpp"
 
 #include <optional>
+#include <unordered_map>
 
 #include "entries/entry_table.hpp"
+#include "host/session/entry_vocabulary.hpp"
 #include "host/session/entry_data_forms.hpp"
 #include "host/session/host_session.hpp"
 #include "host/script/quoted_text.hpp"
@@ -50,31 +52,84 @@ template <class Names> std::string Suggestion(const Line& line, std::string_view
     return nearest.empty() ? std::string() : "; did you mean '" + std::string(nearest) + "'?";
 }
 
-std::string Ordinal(size_t i) { return "parameter " + std::to_string(i + 1); }
+// What a message names: a directive's value, or parameter N of an entry. The
+// text is made only for a message, since a call's parameters are read
+// millions of times and fail seldom.
+struct What {
+    What(const char* text) : literal(text) {}  // NOLINT: a directive's words
+    What(size_t param, std::string_view entry) : index(param), entryName(entry) {}
+    std::string text() const {
+        return literal ? std::string(literal) : "parameter " + std::to_string(index + 1) + " of " + std::string(entryName);
+    }
+    const char* literal = nullptr;
+    size_t index = 0;
+    std::string_view entryName;
+};
 
-int64_t Number(Line& line, const Token& t, Range range, const std::string& what) {
-    if (t.kind != Token::Kind::Bare) return line.fail(what + " must be a number");
-    const std::optional<int64_t> v = ParseNumber(t.text);
-    if (!v) return line.fail(what + ": " + Quoted(t.text) + " is not a number");
+int64_t NumberText(Line& line, std::string_view text, Range range, const What& what) {
+    const std::optional<int64_t> v = ParseNumber(text);
+    if (!v) return line.fail(what.text() + ": " + Quoted(text) + " is not a number");
     if (*v < range.min || *v > range.max)
-        return line.fail(what + ": " + Escaped(t.text.substr(0, kQuotedCharacters)) + " is out of range (" +
+        return line.fail(what.text() + ": " + Escaped(text.substr(0, kQuotedCharacters)) + " is out of range (" +
                          std::to_string(range.min) + " to " + std::to_string(range.max) + ")");
     return *v;
 }
 
+int64_t Number(Line& line, const Token& t, Range range, const What& what) {
+    if (t.kind != Token::Kind::Bare) return line.fail(what.text() + " must be a number");
+    return NumberText(line, t.text, range, what);
+}
+
 uint16_t WordBits(int64_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 
-// Tokens grouped into written parameters: a run of pairs is one parameter.
-std::vector<std::vector<const Token*>> GroupArgs(const std::vector<Token>& tokens, size_t first) {
-    std::vector<std::vector<const Token*>> args;
+// A written parameter: one token, or a run of pairs.
+struct Arg {
+    const Token* first;
+    size_t count;
+};
+
+// Tokens grouped into written parameters, into `args`.
+void GroupArgs(const std::vector<Token>& tokens, size_t first, std::vector<Arg>& args) {
+    args.clear();
     for (size_t i = first; i < tokens.size(); ++i) {
         const bool pair = tokens[i].kind == Token::Kind::Pair;
-        if (pair && !args.empty() && args.back().front()->kind == Token::Kind::Pair)
-            args.back().push_back(&tokens[i]);
+        if (pair && !args.empty() && args.back().first->kind == Token::Kind::Pair)
+            ++args.back().count;
         else
-            args.push_back({&tokens[i]});
+            args.push_back(Arg{&tokens[i], 1});
     }
-    return args;
+}
+
+// The entry names, found by name at the cost of a hash.
+int SlotNamed(std::string_view name) {
+    static const std::unordered_map<std::string_view, int> slots = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (int k = 0; k < image::kEntryCount; ++k) m.emplace(EntryTable[k].name, k);
+        return m;
+    }();
+    const auto it = slots.find(name);
+    return it == slots.end() ? -1 : it->second;
+}
+
+// What the parser needs of each entry's parameters, worked out once.
+struct SlotForms {
+    FarForm forms[kMaxEntryParams];
+    size_t written;  // the parameters a script writes: all but the out pointers
+};
+const SlotForms& FormsOf(int slot) {
+    static const std::vector<SlotForms> all = [] {
+        std::vector<SlotForms> v(image::kEntryCount);
+        for (int k = 0; k < image::kEntryCount; ++k) {
+            v[static_cast<size_t>(k)].written = 0;
+            for (int i = 0; i < EntryTable[k].paramCount; ++i) {
+                const FarForm f = EntryTable[k].params[i] == ParamKind::Far ? FarFormOf(EntryTable[k].name, i) : FarForm::Bytes;
+                v[static_cast<size_t>(k)].forms[i] = f;
+                if (EntryTable[k].params[i] != ParamKind::Far || f != FarForm::Out) ++v[static_cast<size_t>(k)].written;
+            }
+        }
+        return v;
+    }();
+    return all[static_cast<size_t>(slot)];
 }
 
 const char* FormText(FarForm form) {
@@ -86,8 +141,8 @@ const char* FormText(FarForm form) {
     }
 }
 
-std::vector<uint8_t> FarData(Line& line, const std::vector<const Token*>& arg, FarForm form, const std::string& what) {
-    const Token& t = *arg.front();
+std::vector<uint8_t> FarData(Line& line, const Arg& arg, FarForm form, const What& what) {
+    const Token& t = *arg.first;
     if (t.kind == Token::Kind::Bytes) return t.bytes;
     if (t.kind == Token::Kind::String && form == FarForm::NulString) {
         std::vector<uint8_t> bytes = t.bytes;
@@ -96,7 +151,7 @@ std::vector<uint8_t> FarData(Line& line, const std::vector<const Token*>& arg, F
     }
     if (t.kind == Token::Kind::String && form == FarForm::PrefixedString) {
         if (t.bytes.size() > 255) {
-            line.fail(what + ": a length-prefixed string holds at most 255 characters, this one has " +
+            line.fail(what.text() + ": a length-prefixed string holds at most 255 characters, this one has " +
                       std::to_string(t.bytes.size()));
             return {};
         }
@@ -106,65 +161,61 @@ std::vector<uint8_t> FarData(Line& line, const std::vector<const Token*>& arg, F
     }
     if (t.kind == Token::Kind::Pair && form == FarForm::PointPairs) {
         std::vector<uint8_t> bytes;
-        for (const Token* p : arg) {
+        bytes.reserve(4 * arg.count);
+        for (const Token* p = arg.first; p != arg.first + arg.count; ++p) {
             for (const std::string* w : {&p->pairX, &p->pairY}) {
-                const Token number{Token::Kind::Bare, *w, {}, {}, {}};
-                const uint16_t v = WordBits(Number(line, number, kWordRange, what));
+                const uint16_t v = WordBits(NumberText(line, *w, kWordRange, what));
                 bytes.push_back(static_cast<uint8_t>(v));
                 bytes.push_back(static_cast<uint8_t>(v >> 8));
             }
         }
         return bytes;
     }
-    line.fail(what + " must be " + FormText(form));
+    line.fail(what.text() + " must be " + FormText(form));
     return {};
 }
 
-std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens) {
+std::optional<CallStep> ParseCall(Line& line, const std::vector<Token>& tokens, std::vector<Arg>& args) {
     const std::string& name = tokens[0].text;
-    const int slot = SlotOf(name);
+    const int slot = SlotNamed(name);
     if (slot < 0) {
         if (name == "LoadEntry") return line.fail("LoadEntry is called by the @load directive"), std::nullopt;
         return line.fail("unknown entry " + Quoted(name) + Suggestion(line, name, EntryNames())), std::nullopt;
     }
     const EntrySpec& spec = EntryTable[slot];
-    size_t written = 0;
-    for (int i = 0; i < spec.paramCount; ++i)
-        if (spec.params[i] != ParamKind::Far || FarFormOf(name, i) != FarForm::Out) ++written;
+    const SlotForms& forms = FormsOf(slot);
+    const size_t written = forms.written;
 
-    const auto args = GroupArgs(tokens, 1);
+    GroupArgs(tokens, 1, args);
     // A point list of no pairs is written as its count alone.
-    const bool emptyPointList = written > 0 && args.size() == written - 1 &&
-                                FarFormOf(name, spec.paramCount - 1) == FarForm::PointPairs;
+    const bool emptyPointList =
+        written > 0 && args.size() == written - 1 && forms.forms[spec.paramCount - 1] == FarForm::PointPairs;
     if (args.size() != written && !emptyPointList)
-        return line.fail(name + " takes " + std::to_string(written) + " parameter" + (written == 1 ? "" : "s") +
-                         ", got " + std::to_string(args.size())),
-               std::nullopt;
+        return line.fail(WrongCountText(slot, args.size())), std::nullopt;
 
     CallStep call{slot, {}};
+    call.args.resize(spec.paramCount);
     size_t next = 0;
     size_t dataBytes = 0;
     for (int i = 0; i < spec.paramCount; ++i) {
-        CallArg a;
-        const std::string what = Ordinal(next) + " of " + name;
+        CallArg& a = call.args[static_cast<size_t>(i)];
+        const What what(next, name);
         if (spec.params[i] == ParamKind::Far) {
-            const FarForm form = FarFormOf(name, i);
+            const FarForm form = forms.forms[i];
             if (form == FarForm::Out) {
                 a.kind = CallArg::Kind::Out;
-                call.args.push_back(std::move(a));
                 continue;
             }
             a.kind = CallArg::Kind::Data;
             if (next < args.size()) a.data = FarData(line, args[next++], form, what);
             dataBytes += a.data.size() + 1;
         } else {
-            if (args[next].size() != 1) return line.fail(what + " must be a number"), std::nullopt;
+            if (args[next].count != 1) return line.fail(what.text() + " must be a number"), std::nullopt;
             const Range range = spec.params[i] == ParamKind::Byte ? kByteRange : kWordRange;
-            a.word = WordBits(Number(line, *args[next++].front(), range, what));
+            a.word = WordBits(Number(line, *args[next++].first, range, what));
             if (spec.params[i] == ParamKind::Byte) a.word &= 0xFF;
         }
         if (!line.ok()) return std::nullopt;
-        call.args.push_back(std::move(a));
     }
     if (dataBytes > kMaxCallData)
         return line.fail(name + " hands over " + std::to_string(dataBytes) + " bytes; a call takes at most " +
@@ -177,13 +228,13 @@ bool ExpectCount(Line& line, const std::vector<Token>& tokens, size_t count, con
     return tokens.size() == count + 1 || line.fail("usage: " + usage);
 }
 
-int Coordinate(Line& line, const Token& t, int max, const std::string& what) {
+int Coordinate(Line& line, const Token& t, int max, const char* what) {
     return static_cast<int>(Number(line, t, Range{0, max}, what));
 }
 
 constexpr std::string_view kDirectives[] = {"@load",         "@dos-largest",  "@adapter",    "@set-pixels",
                                             "@print-pixels", "@print-state",  "@print-stats", "@reset-stats",
-                                            "@trace",        "@print-memory", "@print-video"};
+                                            "@trace",        "@print-memory", "@print-video", "@png"};
 
 // Up to four hexadecimal digits, as far pointers are printed (9BFF, 0000).
 std::optional<uint16_t> HexWord(std::string_view w) {
@@ -268,6 +319,19 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
         if (!set) return PrintPixelsStep{x0, y0, x1, y1};
         return SetPixelsStep{x0, y0, x1, y1, static_cast<uint8_t>(Number(line, tokens[5], Range{0, 15}, "the pixel value"))};
     }
+    if (name == "@png") {
+        const bool one = tokens.size() == 2 && (tokens[1].kind == Token::Kind::Bare || tokens[1].kind == Token::Kind::String);
+        if (!one) return line.fail("usage: @png FILE (a name, or a string \"...\" for one with spaces)"), std::nullopt;
+        const std::string path = tokens[1].kind == Token::Kind::Bare
+                                     ? tokens[1].text
+                                     : std::string(tokens[1].bytes.begin(), tokens[1].bytes.end());
+        if (path.empty() || path.find('\0') != std::string::npos) return line.fail("@png needs a file name"), std::nullopt;
+        if (path[0] == '-')
+            return line.fail("@png needs a file name, not " + Quoted(path) + " (write ./" + Escaped(path) +
+                             " for a file of that name)"),
+                   std::nullopt;
+        return PngStep{path};
+    }
     if (name == "@print-memory" || name == "@print-video") return ParsePrintMemory(line, tokens, name == "@print-video");
     if (name == "@print-state" || name == "@print-stats" || name == "@reset-stats") {
         if (!ExpectCount(line, tokens, 0, name)) return std::nullopt;
@@ -283,6 +347,11 @@ std::optional<StepAction> ParseDirective(Line& line, const std::vector<Token>& t
 // file one line.
 std::string FileFault(std::string_view text) {
     if (std::string fault = WideTextFault(text); !fault.empty()) return fault;
+    // A NUL never belongs to a script; a picture or a program always holds some.
+    if (const size_t nul = text.substr(0, 8192).find('\0'); nul != std::string_view::npos) {
+        if (text.starts_with("\x89PNG")) return "the file is a PNG picture, not a script";
+        return "the file is not text (it holds a NUL byte at offset " + std::to_string(nul) + "); a script is UTF-8 text";
+    }
     const size_t cr = text.find('\r');
     if (text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size())
         return "the file ends its lines with CR alone; save it with LF or CR LF line ends";
@@ -326,13 +395,15 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
         addError(ParseError{SourceLine{file, 1}, fault});
         return result;
     }
+    LexResult lexed;  // one for every line, and the grouped parameters too
+    std::vector<Arg> args;
     while (at <= text.size()) {
         const size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
         const SourceLine where{file, lineNumber};
-        const LexResult lexed = LexLine(line);
+        LexLineInto(line, lexed);
         if (!lexed.error.empty()) {
             addError(ParseError{where, lexed.error});
             continue;
@@ -346,7 +417,7 @@ ParseResult ParseScript(std::string_view text, const std::string& fileName) {
         } else if (first.text[0] == '@') {
             if (std::optional<StepAction> a = ParseDirective(parsed, lexed.tokens); a && parsed.ok())
                 result.script.steps.push_back(Step{where, std::move(*a)});
-        } else if (std::optional<CallStep> c = ParseCall(parsed, lexed.tokens); c && parsed.ok()) {
+        } else if (std::optional<CallStep> c = ParseCall(parsed, lexed.tokens, args); c && parsed.ok()) {
             result.script.steps.push_back(Step{where, std::move(*c)});
         }
         if (!parsed.ok()) addError(ParseError{where, std::move(parsed.error)});

@@ -5,6 +5,7 @@
 
 #include "host/api/api_access.hpp"
 #include "host/outputs/bus_trace.hpp"
+#include "host/outputs/screen_files.hpp"
 #include "host/outputs/state_json.hpp"
 #include "host/outputs/stats_json.hpp"
 #include "host/script/call_comment.hpp"
@@ -28,7 +29,8 @@ ScriptRunner::ScriptRunner(HostSession& session, std::ostream& out)
 ScriptRunner::ScriptRunner(Session& session, std::ostream& out) : ScriptRunner(ApiAccess::Of(session), out) {}
 
 ScriptRunner::~ScriptRunner() {
-    if (trace_ && session_.machine().adapter.trace == &*trace_) session_.machine().adapter.trace = nullptr;
+    machine::BusTraceSink*& sink = session_.machine().adapter.trace;
+    if ((trace_ && sink == &*trace_) || (heat_ && sink == heat_)) sink = nullptr;
 }
 
 void ScriptRunner::traceTo(std::ostream& trace) {
@@ -37,16 +39,39 @@ void ScriptRunner::traceTo(std::ostream& trace) {
     setTracing(tracing_);
 }
 
+void ScriptRunner::countHeatIn(WindowHeat& heat) {
+    heat_ = &heat;
+    setTracing(tracing_);
+}
+
 void ScriptRunner::setTracing(bool on) {
     tracing_ = on;
-    if (trace_) session_.machine().adapter.trace = on ? &*trace_ : nullptr;
+    machine::BusTraceSink* const trace = trace_ && on ? &*trace_ : nullptr;
+    if (heat_) heat_->next = trace;
+    if (trace_ || heat_) session_.machine().adapter.trace = heat_ ? heat_ : trace;
 }
 
 // Each operation is written as it happens, so the comment lands right
 // before the call's own operations.
 void ScriptRunner::traceComment(const std::string& comment) {
-    if (!traceOut_ || !tracing_) return;
-    *traceOut_ << comment;
+    if (tracingNow()) *traceOut_ << comment;
+}
+
+void ScriptRunner::called(uint64_t number, const SourceLine& where) {
+    if (!afterCall_) return;
+    try {
+        afterCall_(number);
+    } catch (const HostError& e) {
+        throw RunFailure(where, e.what(), kExitRunFailed);
+    }
+}
+
+void ScriptRunner::writePng(const PngStep& p, const SourceLine& where) {
+    try {
+        WritePngFile(p.path, ReadScreen(session_.machine().adapter));
+    } catch (const HostError& e) {
+        throw RunFailure(where, std::string("@png: ") + e.what(), kExitRunFailed);
+    }
 }
 
 void ScriptRunner::run(const Script& script) {
@@ -90,6 +115,7 @@ void ScriptRunner::step(const Step& s) {
                    [&](const TraceStep& t) { setTracing(t.on); },
                    [&](const PrintMemoryStep& p) { printMemory(p); },
                    [&](const PrintVideoStep& p) { printVideo(p); },
+                   [&](const PngStep& p) { writePng(p, s.where); },
                },
                s.action);
 }
@@ -123,6 +149,7 @@ void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
         throw RunFailure(where, e.what(), kExitRunFailed);
     }
     flush();  // the banner comes before the report
+    called(callsMade_, where);
     out_ << "LoadEntry -> " << Hex4(r.residentParagraphs) << " driverCode=" << r.driverCode
          << " colors=" << r.colors << " entryTablePtr=" << FarText(FarPtr::fromPacked(r.entryTable)) << '\n';
 }
@@ -130,18 +157,27 @@ void ScriptRunner::load(uint16_t signature, const SourceLine& where) {
 void ScriptRunner::call(const CallStep& c, const SourceLine& where) {
     const EntrySpec& spec = session_.entry(c.slot);
     CallHooks hooks;
-    hooks.beforeDefaultLoad = [&] { traceComment(LoadComment(++callsMade_, kDefaultSignature)); };
+    bool loadedFirst = false;
+    hooks.beforeDefaultLoad = [&] {
+        traceComment(LoadComment(++callsMade_, kDefaultSignature));
+        loadedFirst = true;
+    };
     hooks.beforeCall = [&] {
+        if (loadedFirst) called(callsMade_, where);  // the default load's own frame
         applyDosLargest();
-        traceComment(CallComment(++callsMade_, spec, c));
+        // The comment is built only for a trace that is written.
+        ++callsMade_;
+        if (tracingNow()) *traceOut_ << CallComment(callsMade_, spec, c);
     };
     CallResult result;
     try {
         result = ApiAccess::Call(api_, c, hooks);
     } catch (const Error& e) {
-        throw RunFailure(where, e.what(), e.exitStatus());
+        // An entry that is not built stops the run like any failed step.
+        throw RunFailure(where, e.what(), e.exitStatus() == 3 ? kExitRunFailed : e.exitStatus());
     }
     flush();  // what the driver printed comes before the report
+    called(callsMade_, where);
     if (!result.report.empty()) out_ << spec.name << " ->" << result.report << '\n';
 }
 

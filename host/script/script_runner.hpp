@@ -7,12 +7,14 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "host/outputs/bus_trace.hpp"
+#include "host/outputs/heat_map.hpp"
 #include "host/script/script.hpp"
 #include "host/session/host_session.hpp"
 #include "vegadrv/vegadrv.hpp"
@@ -28,7 +30,6 @@ struct RunFailure : std::runtime_error {
 };
 
 inline constexpr int kExitRunFailed = 1;
-inline constexpr int kExitNotBuilt = 3;
 inline constexpr uint16_t kDefaultSignature = Session::kDefaultSignature;
 
 class ScriptRunner {
@@ -43,6 +44,15 @@ public:
     // call's after a comment line that names it; `@trace off` pauses it.
     void traceTo(std::ostream& trace);
 
+    // Counts every window access of the run into `heat` (it hands them on to
+    // the trace while the trace runs).
+    void countHeatIn(WindowHeat& heat);
+
+    // Called after every call of an entry and every load, with its number in
+    // the run (the number in the trace's comments). May throw HostError,
+    // which stops the run.
+    void afterEveryCall(std::function<void(uint64_t number)> hook) { afterCall_ = std::move(hook); }
+
     // Throws RunFailure; what ran before stays done. Throws TraceWriteError
     // or OutputWriteError as soon as the trace or `out` fails after a step.
     void run(const Script& script);
@@ -56,7 +66,10 @@ private:
     void printMemory(const PrintMemoryStep& p);
     void printVideo(const PrintVideoStep& p);
     void setTracing(bool on);
+    bool tracingNow() const { return traceOut_ && tracing_; }
     void traceComment(const std::string& comment);
+    void writePng(const PngStep& p, const SourceLine& where);
+    void called(uint64_t number, const SourceLine& where);
     void flush();
 
     HostSession& session_;
@@ -64,6 +77,8 @@ private:
     std::ostream& out_;
     std::ostream* traceOut_ = nullptr;
     std::optional<BusTraceWriter> trace_;  // writes to traceOut_
+    WindowHeat* heat_ = nullptr;
+    std::function<void(uint64_t)> afterCall_;
     bool tracing_ = true;   // @trace on or off
     uint64_t callsMade_ = 0;  // loads too: the number in the trace's comments
     struct PendingLargest {

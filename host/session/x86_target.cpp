@@ -103,6 +103,7 @@ FarCallOutcome X86Target::farCall(machine::Machine& m, FarPtr target) {
     in.ss = m.ss;
     RunningCall& running = TheRunningCall();
     running = RunningCall{entry->name, target.segment, target.offset, callNumber_};
+    cpu_->setTimeLimit(seconds_);
     const machine::X86CallResult r = cpu_->farCall(target, in, budget_);
     running.entry = nullptr;
     counts_.add(entry->name, r.instructions);

@@ -26,12 +26,14 @@ public:
     InstructionCounts* instructions() override { return &counts_; }
 
     void setBudget(uint64_t instructions) { budget_ = instructions; }
+    void setTimeLimit(double seconds) { seconds_ = seconds; }
 
 private:
     std::vector<uint8_t> file_;
     std::unique_ptr<machine::X86Cpu> cpu_;
     InstructionCounts counts_;
     uint64_t budget_ = machine::X86Cpu::kDefaultBudget;
+    double seconds_ = machine::X86Cpu::kDefaultSeconds;
     uint64_t callNumber_ = 0;
 };
 

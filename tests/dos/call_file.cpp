@@ -81,6 +81,7 @@ CallFile MakeCallFile(const std::vector<host::Script>& scripts) {
                            [&](const host::TraceStep&) { drop(s.where, "@trace"); },
                            [&](const host::PrintMemoryStep&) { drop(s.where, "@print-memory"); },
                            [&](const host::PrintVideoStep&) { drop(s.where, "@print-video"); },
+                           [&](const host::PngStep&) { drop(s.where, "@png"); },
                        },
                        s.action);
     if (loaded) dump(file.records.back().where);

@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const ParseResult r = ParseScript(text, "fuzz.vgs");
     if (!r.ok() || r.script.steps.size() > kMaxSteps || !CheckRun({r.script}).empty()) return 0;
+    // @png writes a file wherever it says; a fuzzer's scripts write none.
+    for (const Step& s : r.script.steps)
+        if (std::holds_alternative<PngStep>(s.action)) return 0;
     HostSession session;
     std::ostringstream out;
     Discard discard;
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         runner.run(r.script);
     } catch (const RunFailure& f) {
-        if (f.exitStatus != kExitRunFailed && f.exitStatus != kExitNotBuilt) std::abort();
+        if (f.exitStatus != kExitRunFailed) std::abort();
     }
     if (session.machine().adapter.counters.checkerFaults != 0) std::abort();
     return 0;
