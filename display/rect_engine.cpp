@@ -103,9 +103,12 @@ void DrawRows(Driver& d, const ScreenRect& r) {
     } else if (r.left == 0 && r.right == kScreenMaxX) {
         DrawWholeRows<kComplement>(d, r);
     } else {
+        // AddressPixel's work, inline: a small rectangle's call is mostly
+        // its set-up.
         const SpanLayout span = MakeSpanLayout(r.left, r.right);
+        SelectRowBank(d, r.top);
         DrawWholeRectRows<kComplement>(d, r, span,
-                                       AddressPixel(d, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
+                                       PixelOffset(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
     }
 }
 

@@ -24,40 +24,13 @@ void VegaAdapter::deriveBanks() {
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
-namespace {
-
-// The map mask's planes as byte masks of a cell, for each of its 16 values.
-struct PlaneBitsTable {
-    uint32_t bits[16];
-};
-
-constexpr PlaneBitsTable MakePlaneBits() {
-    PlaneBitsTable t{};
-    for (unsigned m = 0; m < 16; ++m)
-        for (unsigned p = 0; p < 4; ++p)
-            if (m & (1u << p)) t.bits[m] |= 0xFFu << (8 * p);
-    return t;
-}
-
-constexpr PlaneBitsTable kPlaneBits = MakePlaneBits();
-
-}  // namespace
-
-void VegaAdapter::deriveMapMask() {
-    planeBits_ = kPlaneBits.bits[seq_[0x02] & 15];
-    deriveLatchFree();
-}
-
 void VegaAdapter::deriveFunctionAndBitMask() {
     function_ = (gc_[0x03] >> 3) & 3;
     bitMaskBits_ = gc_[0x08] * 0x01010101u;
-    deriveLatchFree();
-}
-
-void VegaAdapter::deriveLatchFree() {
     const bool wholeBytes = gc_[0x08] == 0xFF;
-    latchFreeAlways_ = (seq_[0x02] & 0x0F) == 0 || (wholeBytes && function_ == 0);
+    latchFreeWhole_ = wholeBytes && function_ == 0;
     latchFreeValue_ = !wholeBytes ? 0x100 : function_ == 1 ? 0x00 : function_ == 2 ? 0xFF : 0x100;
+    latchFreeAlways_ = (seq_[0x02] & 0x0F) == 0 || latchFreeWhole_;
 }
 
 void VegaAdapter::deriveAll() {
@@ -71,9 +44,10 @@ void VegaAdapter::deriveAll() {
 // A data write changes only the fields derived from its register.
 void VegaAdapter::writeSequencer(uint8_t index, uint8_t value) {
     if (index >= 0x80 && !extensionsEnabled()) return;
+    if (index == kBankRegister) ++counters.bankWrites;
+    if (seq_[index] == value) return;  // as for the graphics registers
     seq_[index] = value;
     if (index == kBankRegister) {
-        ++counters.bankWrites;
         deriveBanks();
     } else if (index == 0x02) {
         deriveMapMask();
@@ -81,6 +55,10 @@ void VegaAdapter::writeSequencer(uint8_t index, uint8_t value) {
 }
 
 void VegaAdapter::writeGraphicsRegister(uint8_t index, uint8_t value) {
+    // The derived fields are functions of the registers alone: a write of the
+    // value already there (the function select, written before every fill)
+    // changes none of them.
+    if (gc_[index] == value) return;
     gc_[index] = value;
     switch (index) {
         case 0x03:
@@ -117,21 +95,36 @@ void VegaAdapter::portWrite(uint16_t port, uint8_t value) {
 }
 
 void VegaAdapter::indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value) {
-    if (trace != nullptr || (indexPort != kSequencerIndex && indexPort != kGraphicsIndex)) [[unlikely]] {
+    if (indexPort == kSequencerIndex) indexedSequencerWrite(index, value);
+    else if (indexPort == kGraphicsIndex) indexedGraphicsWrite(index, value);
+    else {
         portWrite(indexPort, index);
         portWrite(static_cast<uint16_t>(indexPort + 1), value);
+    }
+}
+
+void VegaAdapter::indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value) {
+    if (trace != nullptr) [[unlikely]] {
+        portWrite(kSequencerIndex, index);
+        portWrite(kSequencerData, value);
         return;
     }
     counters.portAccesses += 2;
-    if (indexPort == kSequencerIndex) {
-        seqIndex_ = index;
-        counters.sequencerAccesses[index] += 2;
-        writeSequencer(index, value);
-    } else {
-        gcIndex_ = index;
-        counters.graphicsAccesses[index] += 2;
-        writeGraphicsRegister(index, value);
+    seqIndex_ = index;
+    counters.sequencerAccesses[index] += 2;
+    writeSequencer(index, value);
+}
+
+void VegaAdapter::indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value) {
+    if (trace != nullptr) [[unlikely]] {
+        portWrite(kGraphicsIndex, index);
+        portWrite(kGraphicsData, value);
+        return;
     }
+    counters.portAccesses += 2;
+    gcIndex_ = index;
+    counters.graphicsAccesses[index] += 2;
+    writeGraphicsRegister(index, value);
 }
 
 uint8_t VegaAdapter::portRead(uint16_t port) {
@@ -564,14 +557,36 @@ namespace {
 
 // Rows of kBytes bytes each, their data given: the loop over a row's bytes
 // unrolled, since a small rectangle's rows are a few bytes.
+// Rows of kBytes bytes each: `head`, then `full`, the last byte `last`.
+// Replace takes its masked data once, outside the loop; the row's data sit
+// in registers, the byte loop unrolled, since a small rectangle's rows are a
+// few bytes.
 template <int kFunction, uint32_t kBytes>
-uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, const uint32_t* data, uint32_t mask) {
-    uint32_t latches = 0;
-    for (; rows != 0; --rows, row += 128)
+uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, uint32_t head, uint32_t full, uint32_t last, uint32_t mask) {
+    uint32_t d[kBytes];
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kBytes; ++k) {
+        d[k] = k == kBytes - 1 ? last : k == 0 ? head : full;
+        if constexpr (kFunction == 0) d[k] &= mask;
+    }
+    const uint32_t keep = ~mask;
+    // Every row but the last, then the last, whose latches are kept: the
+    // loop carries nothing from one byte to the next.
+    for (; rows != 1; --rows, row += 128) {
+#pragma GCC unroll 8
         for (uint32_t k = 0; k < kBytes; ++k) {
-            latches = row[k];
-            row[k] = (Combine<kFunction>(latches, data[k]) & mask) | (latches & ~mask);
+            const uint32_t latches = row[k];
+            if constexpr (kFunction == 0) row[k] = d[k] | (latches & keep);
+            else row[k] = (Combine<kFunction>(latches, d[k]) & mask) | (latches & keep);
         }
+    }
+    uint32_t latches = 0;
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kBytes; ++k) {
+        latches = row[k];
+        if constexpr (kFunction == 0) row[k] = d[k] | (latches & keep);
+        else row[k] = (Combine<kFunction>(latches, d[k]) & mask) | (latches & keep);
+    }
     return latches;
 }
 
@@ -582,18 +597,14 @@ uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_
     const uint32_t fullCount = b.fullCount;
     constexpr uint32_t kNarrowest = 6;
     if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
-        uint32_t data[kNarrowest];
-        uint32_t* d = data;
-        if (b.hasFirst) *d++ = first;
-        for (uint32_t k = 0; k < fullCount; ++k) *d++ = full;
-        *d = last;
+        const uint32_t head = b.hasFirst ? first : full;
         switch (bytes) {
-            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, data, mask);
-            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, data, mask);
-            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, data, mask);
-            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, data, mask);
-            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, data, mask);
-            default: return ModifyNarrowRows<kFunction, 6>(row, rows, data, mask);
+            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, head, full, last, mask);
+            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, head, full, last, mask);
+            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, head, full, last, mask);
+            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, head, full, last, mask);
+            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
+            default: return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
         }
     }
     uint32_t latches = 0;

@@ -31,6 +31,25 @@
 
 namespace vegadrv::machine {
 
+namespace detail {
+
+// The map mask's planes as byte masks of a cell, for each of its 16 values.
+struct PlaneBitsTable {
+    uint32_t bits[16];
+};
+
+constexpr PlaneBitsTable MakePlaneBits() {
+    PlaneBitsTable t{};
+    for (unsigned m = 0; m < 16; ++m)
+        for (unsigned p = 0; p < 4; ++p)
+            if (m & (1u << p)) t.bits[m] |= 0xFFu << (8 * p);
+    return t;
+}
+
+inline constexpr PlaneBitsTable kPlaneBits = MakePlaneBits();
+
+}  // namespace detail
+
 using platform::LineWalk;
 using platform::RowBytes;
 using platform::WindowByte;
@@ -58,6 +77,11 @@ public:
     // counters and trace as portWrite(indexPort, index) and then
     // portWrite(indexPort + 1, value), in one call.
     void indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value);
+    // The same for a port known at the call: no dispatch on it. Inline for
+    // the writes every fill makes (a new map mask, a function select that
+    // holds the value it had), out of line for the rest.
+    inline void indexedSequencerWrite(uint8_t index, uint8_t value);
+    inline void indexedGraphicsWrite(uint8_t index, uint8_t value);
 
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
@@ -127,8 +151,9 @@ private:
     // Each derives the fast path's fields of one register.
     inline void deriveBanks();
     inline void deriveMapMask();
+    void indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value);
+    void indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value);
     inline void deriveFunctionAndBitMask();
-    inline void deriveLatchFree();
     void deriveAll();
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
@@ -155,6 +180,7 @@ private:
     // FFh), or for the one data value that decides the result alone (AND
     // 00h, OR FFh, with bit mask FFh); 100h when there is none.
     bool latchFreeAlways_ = true;
+    bool latchFreeWhole_ = true;  // replace with bit mask FFh
     uint16_t latchFreeValue_ = 0x100;
 
     // Read-before-write checker: where the latches were last loaded from.
@@ -204,6 +230,33 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
     }
     uint32_t& cell = vram_[writeBase_ + offset];
     cell = (result & planeBits_) | (cell & ~planeBits_);
+}
+
+// The map mask changes with every colour, so its derivation is one table
+// read and no branch; what depends on the function and bit mask alone is
+// kept from their last write.
+inline void VegaAdapter::deriveMapMask() {
+    const unsigned planes = seq_[0x02] & 15u;
+    planeBits_ = detail::kPlaneBits.bits[planes];
+    latchFreeAlways_ = (planes == 0) | latchFreeWhole_;
+}
+
+inline void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
+    if (trace != nullptr || index != 0x02) return indexedSequencerWriteOutOfLine(index, value);
+    counters.portAccesses += 2;
+    seqIndex_ = index;
+    counters.sequencerAccesses[index] += 2;
+    seq_[index] = value;
+    deriveMapMask();
+}
+
+// The derived fields are functions of the registers alone: a write of the
+// value already there derives nothing.
+inline void VegaAdapter::indexedGraphicsWrite(uint8_t index, uint8_t value) {
+    if (trace != nullptr || gc_[index] != value) return indexedGraphicsWriteOutOfLine(index, value);
+    counters.portAccesses += 2;
+    gcIndex_ = index;
+    counters.graphicsAccesses[index] += 2;
 }
 
 }  // namespace vegadrv::machine

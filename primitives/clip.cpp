@@ -50,21 +50,13 @@ bool ClipSegment(const DriverState& s, Segment& seg) {
     }
 }
 
-bool CutRun(int16_t& a, int16_t& b, int16_t low, int16_t high) {
-    if (a > b || a > high || b < low) return false;
-    if (a < low) a = low;
-    if (b > high) b = high;
-    return true;
-}
+bool CutRun(int16_t& a, int16_t& b, int16_t low, int16_t high) { return CutRunInline(a, b, low, high); }
 
 bool OrderAndCutRun(int16_t& a, int16_t& b, int16_t low, int16_t high) {
     if (a > b) std::swap(a, b);
     return CutRun(a, b, low, high);
 }
 
-bool CutRect(const DriverState& s, WorldRect& r) {
-    return CutRun(r.left, r.right, s.windowMinX, s.windowMaxX) &&
-           CutRun(r.top, r.bottom, s.windowMinY, s.windowMaxY);
-}
+bool CutRect(const DriverState& s, WorldRect& r) { return CutRectWith<&CutRun>(s, r); }
 
 }  // namespace vegadrv

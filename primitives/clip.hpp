@@ -28,7 +28,14 @@ struct Segment {
 bool ClipSegment(const DriverState& s, Segment& seg);
 
 // Cuts the run from a to b on one axis to [low, high]; false when a > b or the
-// run misses that range.
+// run misses that range. CutRunInline is the same cut for the native build's
+// rectangle entries, which inline it; the 16-bit image calls CutRun alone.
+[[gnu::always_inline]] inline bool CutRunInline(int16_t& a, int16_t& b, int16_t low, int16_t high) {
+    if (a > b || a > high || b < low) return false;
+    if (a < low) a = low;
+    if (b > high) b = high;
+    return true;
+}
 bool CutRun(int16_t& a, int16_t& b, int16_t low, int16_t high);
 
 // CutRun for a run given in either order: its ends are ordered first.
@@ -40,6 +47,11 @@ struct WorldRect {
 
 // Cuts the rectangle to the window, X first; false when its corners are out of
 // order in either axis or it misses the window. The corners are never swapped.
+// CutRectWith cuts with the run cut given (CutRun or CutRunInline).
+template <bool (*kCutRun)(int16_t&, int16_t&, int16_t, int16_t)>
+inline bool CutRectWith(const DriverState& s, WorldRect& r) {
+    return kCutRun(r.left, r.right, s.windowMinX, s.windowMaxX) && kCutRun(r.top, r.bottom, s.windowMinY, s.windowMaxY);
+}
 bool CutRect(const DriverState& s, WorldRect& r);
 
 }  // namespace vegadrv

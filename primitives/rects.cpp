@@ -1,29 +1,50 @@
 #include "primitives/rects.hpp"
 
 #include "display/rect_engine.hpp"
+#include "platform/code_forms.hpp"
 #include "primitives/clip.hpp"
 #include "view/coordinates.hpp"
 
 namespace vegadrv {
 
-void ClipAndMapRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, ScreenRectCore core) {
+namespace {
+
+// The native build gives each entry its own front end, the window cut inline
+// and its core called directly; the 16-bit image shares one, the core passed
+// in.
+inline constexpr bool kFrontEndPerEntry = platform::kFavoursSpeed;
+
+[[gnu::always_inline]] inline void CutMapAndDraw(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                                 ScreenRectCore core) {
     WorldRect r{x1, y1, x2, y2};
-    if (!CutRect(d.state, r)) return;
+    if (!CutRectWith<kFrontEndPerEntry ? &CutRunInline : &CutRun>(d.state, r)) return;
     const ScreenPoint topLeft = MapToScreen(d, r.left, r.top);
     const ScreenPoint bottomRight = MapToScreen(d, r.right, r.bottom);
     core(d, topLeft.x, topLeft.row, bottomRight.x, bottomRight.row);
 }
 
+template <ScreenRectCore kCore>
+void ClipAndMap(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if constexpr (kFrontEndPerEntry) CutMapAndDraw(d, x1, y1, x2, y2, kCore);
+    else ClipAndMapRect(d, x1, y1, x2, y2, kCore);
+}
+
+}  // namespace
+
+void ClipAndMapRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, ScreenRectCore core) {
+    CutMapAndDraw(d, x1, y1, x2, y2, core);
+}
+
 void EraseRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    ClipAndMapRect(d, x1, y1, x2, y2, &EraseScreenRect);
+    ClipAndMap<&EraseScreenRect>(d, x1, y1, x2, y2);
 }
 
 void FillRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    ClipAndMapRect(d, x1, y1, x2, y2, &FillScreenRect);
+    ClipAndMap<&FillScreenRect>(d, x1, y1, x2, y2);
 }
 
 void InvertRect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    ClipAndMapRect(d, x1, y1, x2, y2, &InvertScreenRect);
+    ClipAndMap<&InvertScreenRect>(d, x1, y1, x2, y2);
 }
 
 }  // namespace vegadrv

@@ -28,9 +28,9 @@ public:
     machine::Machine* machine() const { return m_; }
 
     // Adapter registers.
-    void writeSequencer(uint8_t index, uint8_t value) { writeIndexed(0x3C4, index, value); }
+    void writeSequencer(uint8_t index, uint8_t value) { a_->indexedSequencerWrite(index, value); }
     uint8_t readSequencer(uint8_t index) { return readIndexed(0x3C4, index); }
-    void writeGraphics(uint8_t index, uint8_t value) { writeIndexed(0x3CE, index, value); }
+    void writeGraphics(uint8_t index, uint8_t value) { a_->indexedGraphicsWrite(index, value); }
     uint8_t readGraphics(uint8_t index) { return readIndexed(0x3CE, index); }
 
     // The 64 KB memory window at A000h.
@@ -82,7 +82,6 @@ public:
     uint16_t codeSegment() const;
 
 private:
-    void writeIndexed(uint16_t port, uint8_t index, uint8_t value) { a_->indexedWrite(port, index, value); }
     uint8_t readIndexed(uint16_t port, uint8_t index) {
         a_->portWrite(port, index);
         return a_->portRead(static_cast<uint16_t>(port + 1));
