@@ -36,13 +36,15 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # image calls it but its own glue, whose calls pass three), data aligned only
 # as the ABI needs. -Oz, tuning for the 486 and no loop-header copies or
 # constant-propagating clones take another 330 bytes off the code at the
-# same instruction counts (measured on the example board). The link
+# same instruction counts (measured on the example board); not replacing a
+# loop's final values by their closed forms takes 71 more, with no entry's
+# count rising. The link
 # optimises across files (-flto): the entry thunks fold into their entries
 # and what no entry reaches goes. Each variable is in a section of its own,
 # so that the adapter description keeps the section name the linker script
 # places at data offset 0.
 set(VEGADRV16_FLAGS
-  -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp
+  -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp -fno-tree-scev-cprop
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -malign-data=abi

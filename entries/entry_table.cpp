@@ -87,11 +87,12 @@ constexpr EntrySpec EntryTable[image::kEntryCount] = {
 
 namespace {
 
+constexpr const EntrySpec& SpecOf(int call) { return call == kLoadEntryCall ? LoadEntrySpec : EntryTable[call]; }
+
 constexpr EntryCalls MakeEntryCalls() {
     EntryCalls calls{};
     for (int i = 0; i <= image::kEntryCount; ++i) {
-        const EntrySpec& e = i == kLoadEntryCall ? LoadEntrySpec : EntryTable[i];
-        calls.thunk[i] = e.thunk;
+        const EntrySpec& e = SpecOf(i);
         calls.words[i] = static_cast<uint8_t>(e.parameterWords());
     }
     return calls;
@@ -105,7 +106,45 @@ uint32_t CallThunk(Driver& d, EntryThunk thunk, int count, FarPtr stackTop) {
     return thunk(d, words);
 }
 
+// What a call runs for an entry that is not built yet: nothing, and the
+// result 0.
+uint32_t NotBuiltThunk(Driver&, const uint16_t*) { return 0; }
+
+constexpr EntryThunk RunnableThunkOf(int call) {
+    return SpecOf(call).thunk != nullptr ? SpecOf(call).thunk : &NotBuiltThunk;
+}
+
+#if defined(VEGADRV_REAL_MODE)
+// The thunks' code offsets, one word each in call order, put into the data
+// by the assembler as the link resolves them: a constant expression cannot
+// turn a pointer into a number.
+template <int I> [[gnu::always_inline]] inline void EmitThunkOffset() {
+    asm volatile(".pushsection .rodata.vegadrv16_thunk_offsets,\"a\"\n\t"
+                 ".word %c0\n\t"
+                 ".popsection" ::"i"(RunnableThunkOf(I)));
+}
+template <int... I> [[gnu::always_inline]] inline void EmitThunkOffsets(std::integer_sequence<int, I...>) {
+    (EmitThunkOffset<I>(), ...);
+}
+[[gnu::used]] void EmitThunkTable() {
+    asm volatile(".pushsection .rodata.vegadrv16_thunk_offsets,\"a\"\n\t"
+                 ".globl vegadrv16_thunk_offsets\n"
+                 "vegadrv16_thunk_offsets:\n\t"
+                 ".popsection");
+    EmitThunkOffsets(std::make_integer_sequence<int, image::kEntryCount + 1>{});
+}
+#endif
+
 }  // namespace
+
+#if defined(VEGADRV_REAL_MODE)
+extern "C" const uint16_t vegadrv16_thunk_offsets[image::kEntryCount + 1];
+EntryThunk ThunkOf(int call) {
+    return reinterpret_cast<EntryThunk>(static_cast<uintptr_t>(vegadrv16_thunk_offsets[call]));
+}
+#else
+EntryThunk ThunkOf(int call) { return RunnableThunkOf(call); }
+#endif
 
 constinit const EntryCalls EntryCallTable = MakeEntryCalls();
 
@@ -114,7 +153,7 @@ uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
 }
 
 uint32_t CallEntry(Driver& d, int call, FarPtr stackTop) {
-    return CallThunk(d, EntryCallTable.thunk[call], EntryCallTable.words[call], stackTop);
+    return CallThunk(d, ThunkOf(call), EntryCallTable.words[call], stackTop);
 }
 
 }  // namespace vegadrv

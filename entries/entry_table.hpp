@@ -12,14 +12,17 @@ extern const EntrySpec LoadEntrySpec;
 
 // What a call needs of each entry, and no more: its thunk and its parameter
 // words, the 52 slots first and the load entry last. The 16-bit image
-// dispatches through this (about a quarter of the table's bytes) and leaves
-// the full table out.
+// dispatches through this and leaves the full table out. Its code is one
+// segment, so it names each thunk by its 16-bit code offset, half the bytes
+// of a pointer; the link fills the offsets in (entry_table.cpp).
 inline constexpr int kLoadEntryCall = image::kEntryCount;
 struct EntryCalls {
-    EntryThunk thunk[image::kEntryCount + 1];
     uint8_t words[image::kEntryCount + 1];
 };
 extern const EntryCalls EntryCallTable;
+// The thunk of entry `call` of the EntryCallTable; while an entry is not
+// built, one that does nothing and returns 0.
+EntryThunk ThunkOf(int call);
 
 // Reads an entry's parameters from the host's stack and runs it. `stackTop`
 // is the address of the last word the host pushed (the first word above the

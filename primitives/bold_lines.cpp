@@ -9,10 +9,10 @@ namespace {
 
 // The world offsets of the two companions A and B of a sloped line: the
 // offset of each one's start from the line's start and of its end from the
-// line's end.
+// line's end. Each is -2 to 2, so a byte holds it.
 struct BoldOffsets {
-    int16_t aStartX, aStartY, aEndX, aEndY;
-    int16_t bStartX, bStartY, bEndX, bEndY;
+    int8_t aStartX, aStartY, aEndX, aEndY;
+    int8_t bStartX, bStartY, bEndX, bEndY;
 };
 
 enum BoldClass : uint8_t { kSteep, kShallow, kDiagonalOpposite, kDiagonalEqual };

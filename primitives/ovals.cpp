@@ -45,38 +45,31 @@ struct CircleWalk {
 
 // The eight points of one walk step, relative to the centre in the current
 // position. An oval pushes the points of each half apart by its stretch along
-// its longer axis. Coinciding points are written each time.
-void PlotOvalPoints(Driver& d, Shape shape, int16_t stretch, int16_t a, int16_t b) {
-    const int16_t na = Wrap16(-a), nb = Wrap16(-b);
-    const int16_t D = shape == Shape::Circle ? int16_t{0} : stretch;
-    const auto plus = [](int16_t v, int16_t k) { return Wrap16(v + k); };
-    const auto minus = [](int16_t v, int16_t k) { return Wrap16(v - k); };
-    if (shape == Shape::Tall) {
-        PlotPointRel(d, a, plus(b, D));
-        PlotPointRel(d, b, plus(a, D));
-        PlotPointRel(d, b, minus(na, D));
-        PlotPointRel(d, nb, minus(na, D));
-        PlotPointRel(d, nb, plus(a, D));
-        PlotPointRel(d, a, minus(nb, D));
-        PlotPointRel(d, na, minus(nb, D));
-        PlotPointRel(d, na, plus(b, D));
-    } else {
-        PlotPointRel(d, plus(a, D), b);
-        PlotPointRel(d, plus(b, D), a);
-        PlotPointRel(d, plus(b, D), na);
-        PlotPointRel(d, minus(nb, D), na);
-        PlotPointRel(d, minus(nb, D), a);
-        PlotPointRel(d, plus(a, D), nb);
-        PlotPointRel(d, minus(na, D), nb);
-        PlotPointRel(d, minus(na, D), b);
-    }
+// its longer axis: `sx` is the stretch of a wide oval, `sy` of a tall one,
+// each 0 otherwise. Coinciding points are written each time.
+void PlotOvalPoints(Driver& d, int16_t sx, int16_t sy, int16_t a, int16_t b) {
+    const int16_t ax = Wrap16(a + sx), bx = Wrap16(b + sx), ay = Wrap16(a + sy), by = Wrap16(b + sy);
+    const int16_t nax = Wrap16(-ax), nbx = Wrap16(-bx), nay = Wrap16(-ay), nby = Wrap16(-by);
+    PlotPointRel(d, ax, by);
+    PlotPointRel(d, bx, ay);
+    PlotPointRel(d, bx, nay);
+    PlotPointRel(d, nbx, nay);
+    PlotPointRel(d, nbx, ay);
+    PlotPointRel(d, ax, nby);
+    PlotPointRel(d, nax, nby);
+    PlotPointRel(d, nax, by);
+}
+
+// The rows at cy +- x, from cx - y to cx + y.
+void DrawDiscRowsX(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
+    DrawLine(d, Wrap16(cx - y), Wrap16(cy + x), Wrap16(cx + y), Wrap16(cy + x));
+    DrawLine(d, Wrap16(cx - y), Wrap16(cy - x), Wrap16(cx + y), Wrap16(cy - x));
 }
 
 void DrawOutline(Driver& d, Shape shape, int16_t r, int16_t stretch) {
     const int16_t cx = d.state.currentX, cy = d.state.currentY;
     if (shape == Shape::Wide) {
-        DrawLine(d, Wrap16(cx - stretch), Wrap16(cy + r), Wrap16(cx + stretch), Wrap16(cy + r));
-        DrawLine(d, Wrap16(cx - stretch), Wrap16(cy - r), Wrap16(cx + stretch), Wrap16(cy - r));
+        DrawDiscRowsX(d, cx, cy, r, stretch);  // the rows at cy +- r
     } else if (shape == Shape::Tall) {
         DrawLine(d, Wrap16(cx + r), Wrap16(cy - stretch), Wrap16(cx + r), Wrap16(cy + stretch));
         DrawLine(d, Wrap16(cx - r), Wrap16(cy - stretch), Wrap16(cx - r), Wrap16(cy + stretch));
@@ -86,24 +79,20 @@ void DrawOutline(Driver& d, Shape shape, int16_t r, int16_t stretch) {
     PreparePixelWrites(d);
     d.state.currentX = cx;
     d.state.currentY = cy;
+    const int16_t sx = shape == Shape::Wide ? stretch : int16_t{0};
+    const int16_t sy = shape == Shape::Tall ? stretch : int16_t{0};
     CircleWalk w(r);
     do {
-        PlotOvalPoints(d, shape, stretch, w.x, w.y);
+        PlotOvalPoints(d, sx, sy, w.x, w.y);
         w.step();
     } while (w.x < w.y);
-    if (w.x == w.y) PlotOvalPoints(d, shape, stretch, w.x, w.y);
+    if (w.x == w.y) PlotOvalPoints(d, sx, sy, w.x, w.y);
 }
 
 // The rows at cy +- y, from cx - x to cx + x, the row below the centre first.
 void DrawDiscRowsY(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
     DrawLine(d, Wrap16(cx - x), Wrap16(cy + y), Wrap16(cx + x), Wrap16(cy + y));
     DrawLine(d, Wrap16(cx - x), Wrap16(cy - y), Wrap16(cx + x), Wrap16(cy - y));
-}
-
-// The rows at cy +- x, from cx - y to cx + y.
-void DrawDiscRowsX(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
-    DrawLine(d, Wrap16(cx - y), Wrap16(cy + x), Wrap16(cx + y), Wrap16(cy + x));
-    DrawLine(d, Wrap16(cx - y), Wrap16(cy - x), Wrap16(cx + y), Wrap16(cy - x));
 }
 
 // A disc as world rows through the line entry: the rows at cy +- x on every

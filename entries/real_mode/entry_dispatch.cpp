@@ -27,7 +27,6 @@ inline constexpr uint16_t kLoadEntrySlot = 0xFFFF;
 extern "C" [[gnu::regparm(3)]] uint32_t vegadrv16_dispatch(uint16_t slot, uint16_t stackOffset,
                                                             uint16_t stackSegment) {
     const int call = slot == kLoadEntrySlot ? kLoadEntryCall : slot;
-    if (EntryCallTable.thunk[call] == nullptr) return 0;
     return CallEntry(gDriver, call, FarPtr{stackOffset, stackSegment});
 }
 

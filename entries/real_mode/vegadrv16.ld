@@ -33,13 +33,13 @@ ENTRY(vegadrv16_header)
 /* What the driver's stack has below the end of the data segment. Under DOS
    a hardware interrupt during a call runs on this stack, so the deepest
    call the tests measure (tests/driver_stack_test.cpp, about 530 bytes)
-   leaves at least 512 bytes free. */
-STACK_BYTES = 0x480;
+   leaves at least 512 bytes free, and some 40 more. */
+STACK_BYTES = 0x440;
 /* The image's size budget: the link fails as soon as the code or the
    resident size passes it, so that the image grows only when its budget is
    raised on purpose. The build prints both figures beside the budget. */
-vegadrv16_code_budget = 25088;
-vegadrv16_resident_budget = 0x780;
+vegadrv16_code_budget = 24704;
+vegadrv16_resident_budget = 0x758;
 /* The header's fixed part; the relocation table follows it. */
 MZ_FIXED_BYTES = 0x20;
 
