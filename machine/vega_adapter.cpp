@@ -530,13 +530,21 @@ template <int kFunction>
     else return latches ^ entry;
 }
 
-// The steps a walk can take before its row could leave the bank: along X a
-// step moves at most one row, down Y exactly one.
-inline uint32_t StepsWithinBank(const LineWalk& w) {
-    const int32_t rowBytes = w.alongX ? static_cast<int16_t>(w.rowBytes) : 128;
-    if (rowBytes > 0) return (0xFFFFu - w.rowOffset) / static_cast<uint32_t>(rowBytes);
-    if (rowBytes < 0) return w.rowOffset / static_cast<uint32_t>(-rowBytes);
-    return w.count;
+// The steps a walk can take from row offset `rowOffset` before its row could
+// leave the bank. Down Y each step moves one row. Along X only a turn of the
+// error term moves a row, so the bank is left at the earliest at the turn
+// after the rows left: the first turn comes once e > 0, the others at most a
+// step apart.
+inline uint32_t StepsWithinBank(bool alongX, uint32_t rowOffset, int32_t rowBytes, int32_t e, int32_t straight,
+                                uint32_t count) {
+    if (!alongX) return (0xFFFFu - rowOffset) / 128u;
+    uint32_t rows;
+    if (rowBytes > 0) rows = (0xFFFFu - rowOffset) / static_cast<uint32_t>(rowBytes);
+    else if (rowBytes < 0) rows = rowOffset / static_cast<uint32_t>(-rowBytes);
+    else return count;
+    if (e > 0) return rows;
+    if (straight <= 0) return count;  // never turns
+    return rows + static_cast<uint32_t>(-e / straight) + 1u;
 }
 
 // The part of a solid walk whose steps cannot leave the bank: no bank test
@@ -544,16 +552,14 @@ inline uint32_t StepsWithinBank(const LineWalk& w) {
 // of the eight bit positions made once per walk. Leaves the walk's fields at
 // the next pixel, as StepLine does, for it to finish the rest.
 template <int kFunction, bool kAlongX>
-uint32_t ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint32_t& latches) {
+void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint32_t& latches) {
     uint32_t table[8];
     for (uint32_t bit = 0; bit < 8; ++bit) {
         const uint32_t data = (0x80u >> bit) * 0x01010101u;
         table[bit] = kFunction == 1 ? data | ~mask : data & mask;
     }
     const uint32_t keep = ~mask;
-    const uint32_t count = w.count, safe = StepsWithinBank(w);
-    const bool ends = count <= safe;
-    const uint32_t steps = ends ? count - 1 : safe;
+    uint32_t count = w.count;
     uint32_t* const start = cells + w.rowOffset;
     uint32_t* row = start;
     uint32_t x = static_cast<uint32_t>(static_cast<int32_t>(w.x));
@@ -565,30 +571,37 @@ uint32_t ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, 
         latches = *cell;
         *cell = ApplyPixel<kFunction>(latches, table[x & 7], keep);
     };
-    for (uint32_t n = steps; n != 0; --n) {
-        pixel();
-        const int32_t minor = -e >> 31;  // all ones where the error term turns (e > 0)
-        e += straight + (turn & minor);
-        if constexpr (kAlongX) {
-            ++x;
-            row += rowBytes & minor;
-        } else {
-            row += 128;
-            x += static_cast<uint32_t>(minorStep & minor);
+    while (count != 0) {
+        const uint32_t safe =
+            StepsWithinBank(kAlongX, static_cast<uint32_t>(row - cells), rowBytes, e, straight, count);
+        if (safe == 0) break;
+        const bool ends = count <= safe;
+        const uint32_t steps = ends ? count - 1 : safe;
+        for (uint32_t n = steps; n != 0; --n) {
+            pixel();
+            const int32_t minor = -e >> 31;  // all ones where the error term turns (e > 0)
+            e += straight + (turn & minor);
+            if constexpr (kAlongX) {
+                ++x;
+                row += rowBytes & minor;
+            } else {
+                row += 128;
+                x += static_cast<uint32_t>(minorStep & minor);
+            }
         }
-    }
-    uint32_t done = steps;
-    if (ends) {
-        pixel();
-        ++done;
+        if (ends) {
+            pixel();
+            count = 0;
+        } else {
+            count -= steps;
+        }
     }
     const int32_t moved = static_cast<int32_t>(row - start);
     w.row = static_cast<int16_t>(w.row + moved / 128);
     w.rowOffset = static_cast<uint16_t>(w.rowOffset + moved);
     w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
-    w.phase = static_cast<uint8_t>(w.phase + done);
-    w.count = static_cast<uint16_t>(count - done);
-    return done;
+    w.phase = static_cast<uint8_t>(w.phase + (w.count - count));
+    w.count = static_cast<uint16_t>(count);
 }
 
 template <int kFunction>
