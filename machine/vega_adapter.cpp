@@ -564,7 +564,7 @@ void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint
     uint32_t* row = start;
     uint32_t x = static_cast<uint32_t>(static_cast<int32_t>(w.x));
     int32_t e = w.e;
-    const int32_t straight = w.straight, turn = w.diagonal - w.straight;
+    const int32_t straight = w.straight, diagonal = w.diagonal;
     const int32_t minorStep = w.minorStep, rowBytes = static_cast<int16_t>(w.rowBytes);
     const auto pixel = [&] {
         uint32_t* const cell = row + (x >> 3);
@@ -579,8 +579,11 @@ void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint
         const uint32_t steps = ends ? count - 1 : safe;
         for (uint32_t n = steps; n != 0; --n) {
             pixel();
-            const int32_t minor = -e >> 31;  // all ones where the error term turns (e > 0)
-            e += straight + (turn & minor);
+            // The error term's chain is the loop's latency: a select, not
+            // arithmetic on the turn's mask.
+            const bool turns = e > 0;
+            const int32_t minor = -static_cast<int32_t>(turns);
+            e = turns ? e + diagonal : e + straight;
             if constexpr (kAlongX) {
                 ++x;
                 row += rowBytes & minor;
