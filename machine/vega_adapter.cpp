@@ -520,8 +520,101 @@ uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
     return latches;
 }
 
+// A solid pixel's cell from its latches and its entry of the walk's table,
+// which holds the pixel's data already combined with the mask.
+template <int kFunction>
+[[gnu::always_inline]] inline uint32_t ApplyPixel(uint32_t latches, uint32_t entry, uint32_t keep) {
+    if constexpr (kFunction == 0) return (latches & keep) | entry;
+    else if constexpr (kFunction == 1) return latches & entry;
+    else if constexpr (kFunction == 2) return latches | entry;
+    else return latches ^ entry;
+}
+
+// The steps a walk can take from row offset `rowOffset` before its row could
+// leave the bank. Down Y each step moves one row. Along X only a turn of the
+// error term moves a row, so the bank is left at the earliest at the turn
+// after the rows left: the first turn comes once e > 0, the others at most a
+// step apart.
+inline uint32_t StepsWithinBank(bool alongX, uint32_t rowOffset, int32_t rowBytes, int32_t e, int32_t straight,
+                                uint32_t count) {
+    if (!alongX) return (0xFFFFu - rowOffset) / 128u;
+    uint32_t rows;
+    if (rowBytes > 0) rows = (0xFFFFu - rowOffset) / static_cast<uint32_t>(rowBytes);
+    else if (rowBytes < 0) rows = rowOffset / static_cast<uint32_t>(-rowBytes);
+    else return count;
+    if (e > 0) return rows;
+    if (straight <= 0) return count;  // never turns
+    return rows + static_cast<uint32_t>(-e / straight) + 1u;
+}
+
+// The part of a solid walk whose steps cannot leave the bank: no bank test
+// per pixel, the row as a pointer, each pixel's data and mask from a table
+// of the eight bit positions made once per walk. Leaves the walk's fields at
+// the next pixel, as StepLine does, for it to finish the rest.
+template <int kFunction, bool kAlongX>
+void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint32_t& latches) {
+    uint32_t table[8];
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+        const uint32_t data = (0x80u >> bit) * 0x01010101u;
+        table[bit] = kFunction == 1 ? data | ~mask : data & mask;
+    }
+    const uint32_t keep = ~mask;
+    uint32_t count = w.count;
+    uint32_t* const start = cells + w.rowOffset;
+    uint32_t* row = start;
+    uint32_t x = static_cast<uint32_t>(static_cast<int32_t>(w.x));
+    int32_t e = w.e;
+    const int32_t straight = w.straight, diagonal = w.diagonal;
+    const int32_t minorStep = w.minorStep, rowBytes = static_cast<int16_t>(w.rowBytes);
+    const auto pixel = [&] {
+        uint32_t* const cell = row + (x >> 3);
+        latches = *cell;
+        *cell = ApplyPixel<kFunction>(latches, table[x & 7], keep);
+    };
+    while (count != 0) {
+        const uint32_t safe =
+            StepsWithinBank(kAlongX, static_cast<uint32_t>(row - cells), rowBytes, e, straight, count);
+        if (safe == 0) break;
+        const bool ends = count <= safe;
+        const uint32_t steps = ends ? count - 1 : safe;
+        for (uint32_t n = steps; n != 0; --n) {
+            pixel();
+            // The error term's chain is the loop's latency: a select, not
+            // arithmetic on the turn's mask.
+            const bool turns = e > 0;
+            const int32_t minor = -static_cast<int32_t>(turns);
+            e = turns ? e + diagonal : e + straight;
+            if constexpr (kAlongX) {
+                ++x;
+                row += rowBytes & minor;
+            } else {
+                row += 128;
+                x += static_cast<uint32_t>(minorStep & minor);
+            }
+        }
+        if (ends) {
+            pixel();
+            count = 0;
+        } else {
+            count -= steps;
+        }
+    }
+    const int32_t moved = static_cast<int32_t>(row - start);
+    w.row = static_cast<int16_t>(w.row + moved / 128);
+    w.rowOffset = static_cast<uint16_t>(w.rowOffset + moved);
+    w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
+    w.phase = static_cast<uint8_t>(w.phase + (w.count - count));
+    w.count = static_cast<uint16_t>(count);
+}
+
 template <int kFunction>
 uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    uint32_t latches = 0;
+    if (w.masks == 0xFFFFFFFFu) {
+        if (w.alongX) ModifySolidLineWithinBank<kFunction, true>(cells, w, mask, latches);
+        else ModifySolidLineWithinBank<kFunction, false>(cells, w, mask, latches);
+        if (w.count == 0) return latches;
+    }
     return w.alongX ? ModifyLineCells<kFunction, true>(cells, w, mask) : ModifyLineCells<kFunction, false>(cells, w, mask);
 }
 

@@ -364,8 +364,18 @@ TEST(AdapterRuns, LineWalkStopsWhereItsRowLeavesTheBank) {
     EXPECT_EQ(rows.count, 2);
     EXPECT_EQ(rows.row, 512);
     EXPECT_EQ(rows.rowOffset, 0x0000);
-    EXPECT_EQ(a.counters.windowReads, 3u);
-    EXPECT_EQ(a.counters.windowWrites, 3u);
+    // A shallow line on the bank's last row: four straight steps, then the
+    // fifth pixel's step turns and leaves.
+    LineWalk shallow{0xFF80, 0, 511, -7, 2, -14, 1, 128, 20, 0, true, 0xFFFFFFFFu};
+    a.modifyLine(shallow);
+    EXPECT_EQ(shallow.count, 15);
+    EXPECT_EQ(shallow.x, 5);
+    EXPECT_EQ(shallow.e, -13);
+    EXPECT_EQ(shallow.row, 512);
+    EXPECT_EQ(shallow.rowOffset, 0x0000);
+    EXPECT_EQ(shallow.phase, 5);
+    EXPECT_EQ(a.counters.windowReads, 8u);
+    EXPECT_EQ(a.counters.windowWrites, 8u);
 }
 
 // The screen as pixel values, against the planes read pixel by pixel: every
