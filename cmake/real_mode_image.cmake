@@ -34,17 +34,16 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # frame pointer, no stack padding, the first three arguments in registers
 # and the rest removed by the callee, not at every call (nothing outside the
 # image calls it but its own glue, whose calls pass three), data aligned only
-# as the ABI needs. -Oz, tuning for the 486 and no loop-header copies or
-# constant-propagating clones take another 330 bytes off the code at the
-# same instruction counts (measured on the example board); not replacing a
-# loop's final values by their closed forms takes 71 more, with no entry's
-# count rising. The link
+# as the ABI needs. -Oz, tuning for the 486 and no loop-header copies take
+# bytes off the code at the same instruction counts (measured on the example
+# board); not replacing a loop's final values by their closed forms takes 71
+# more, with no entry's count rising. The link
 # optimises across files (-flto): the entry thunks fold into their entries
 # and what no entry reaches goes. Each variable is in a section of its own,
 # so that the adapter description keeps the section name the linker script
 # places at data offset 0.
 set(VEGADRV16_FLAGS
-  -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-ipa-cp -fno-tree-scev-cprop
+  -std=c++20 -m16 -march=i386 -mtune=i486 -ffreestanding -fno-exceptions -fno-rtti -nostdlib -Oz -fno-tree-ch -fno-tree-scev-cprop
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -mrtd -malign-data=abi
@@ -89,6 +88,14 @@ add_custom_command(
   COMMENT "Listing the driver's entries for the 16-bit glue"
   VERBATIM)
 
+# Constant propagation across functions carries the driver's fixed address
+# into every routine (the entry thunks name the one driver): 830 bytes less
+# code and fewer instructions per call. In two files it costs instructions
+# instead (measured on the example board): the bank register's
+# read-modify-write, which every bank change runs, comes out one call deeper,
+# and the arc band's fill takes more.
+set(VEGADRV16_NO_IPA_CP_SOURCES display/banks.cpp primitives/arc_band.cpp)
+
 set(VEGADRV16_OBJECTS)
 foreach(source IN LISTS VEGADRV16_SOURCES)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${source})
@@ -96,6 +103,9 @@ foreach(source IN LISTS VEGADRV16_SOURCES)
   get_filename_component(object_dir ${object} DIRECTORY)
   set(extra_flags)
   set(extra_depends)
+  if(rel IN_LIST VEGADRV16_NO_IPA_CP_SOURCES)
+    set(extra_flags -fno-ipa-cp)
+  endif()
   if(source MATCHES "\\.S$")
     set(extra_flags -I${VEGADRV16_DIR})
     set(extra_depends ${VEGADRV16_ENTRY_LIST})

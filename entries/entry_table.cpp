@@ -103,15 +103,15 @@ uint32_t CallThunk(Driver& d, EntryThunk thunk, int count, FarPtr stackTop) {
     uint16_t words[kMaxEntryWords];
     for (int j = 0; j < count; ++j)
         words[j] = d.io.readWord(stackTop + static_cast<uint16_t>(2 * (count - 1 - j)));
-    return thunk(d, words);
+    return RunThunk(thunk, d, words);
 }
 
 // What a call runs for an entry that is not built yet: nothing, and the
 // result 0.
-uint32_t NotBuiltThunk(Driver&, const uint16_t*) { return 0; }
+void NotBuilt(Driver&) {}
 
 constexpr EntryThunk RunnableThunkOf(int call) {
-    return SpecOf(call).thunk != nullptr ? SpecOf(call).thunk : &NotBuiltThunk;
+    return SpecOf(call).thunk != nullptr ? SpecOf(call).thunk : &binding::Bind<&NotBuilt>::thunk;
 }
 
 #if defined(VEGADRV_REAL_MODE)

@@ -29,7 +29,18 @@ constexpr int WordsOf(ParamKind k) { return k == ParamKind::Far ? 2 : 1; }
 // Runs an entry on its parameter words, given in declaration order (a far
 // pointer's segment word before its offset word). Returns the result as the
 // host receives it: a word in the low half, a far pointer as segment:offset.
+//
+// The 16-bit image has one driver (entries/real_mode/entry_dispatch.cpp), and
+// its thunks name it rather than take it: the link-time optimiser then knows
+// the driver's address in every entry, and its fields become fixed addresses.
+#if defined(VEGADRV_REAL_MODE)
+extern Driver ImageDriver asm("vegadrv16_state");
+using EntryThunk = uint32_t (*)(const uint16_t* words);
+inline uint32_t RunThunk(EntryThunk thunk, Driver&, const uint16_t* words) { return thunk(words); }
+#else
 using EntryThunk = uint32_t (*)(Driver&, const uint16_t* words);
+inline uint32_t RunThunk(EntryThunk thunk, Driver& d, const uint16_t* words) { return thunk(d, words); }
+#endif
 
 struct EntrySpec {
     const char* name;  // only the native host uses it: null in the 16-bit image
@@ -118,9 +129,11 @@ template <typename R, typename... A, R (*F)(Driver&, A...)> struct Bind<F> {
             return Result<R>::encode(F(d, Param<A>::decode(w + Layout<A...>::start(I))...));
         }
     }
-    static uint32_t thunk(Driver& d, const uint16_t* w) {
-        return invoke(d, w, std::index_sequence_for<A...>{});
-    }
+#if defined(VEGADRV_REAL_MODE)
+    static uint32_t thunk(const uint16_t* w) { return invoke(ImageDriver, w, std::index_sequence_for<A...>{}); }
+#else
+    static uint32_t thunk(Driver& d, const uint16_t* w) { return invoke(d, w, std::index_sequence_for<A...>{}); }
+#endif
     static constexpr EntrySpec spec(const char* name) {
         return EntrySpec{HostName(name), sizeof...(A), {Param<A>::kind...}, Result<R>::kind, &thunk};
     }

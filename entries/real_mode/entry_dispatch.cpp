@@ -3,13 +3,19 @@
 #include "foundation/driver.hpp"
 #include "entries/entry_table.hpp"
 
+namespace vegadrv {
+
+// The one driver, declared where the entry thunks name it. Its initial
+// values are in the image, so no code runs before the first entry. Its state
+// is at a symbol of its own (vegadrv16_state), and the state's size is one
+// too: the MZ header records both for tools that read a running driver's
+// state (the state comes first in a Driver).
+constinit Driver ImageDriver{};
+
+}  // namespace vegadrv
+
 namespace vegadrv::real_mode {
 
-// The one driver. Its initial values are in the image, so no code runs
-// before the first entry. Its state is at a symbol of its own, and the
-// state's size is one too: the MZ header records both for tools that read a
-// running driver's state (the state comes first in a Driver).
-constinit Driver gDriver asm("vegadrv16_state"){};
 static_assert(__builtin_offsetof(Driver, state) == 0);
 
 [[gnu::used]] static void ExportStateSize() {
@@ -27,7 +33,7 @@ inline constexpr uint16_t kLoadEntrySlot = 0xFFFF;
 extern "C" [[gnu::regparm(3)]] uint32_t vegadrv16_dispatch(uint16_t slot, uint16_t stackOffset,
                                                             uint16_t stackSegment) {
     const int call = slot == kLoadEntrySlot ? kLoadEntryCall : slot;
-    return CallEntry(gDriver, call, FarPtr{stackOffset, stackSegment});
+    return CallEntry(ImageDriver, call, FarPtr{stackOffset, stackSegment});
 }
 
 }  // namespace vegadrv::real_mode
