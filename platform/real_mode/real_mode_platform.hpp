@@ -80,8 +80,9 @@ public:
     }
     // The same loop, writing only. A string store would be fewer
     // instructions, but a tracer single-stepping the driver on another PC
-    // sees a MOV's one byte exactly, where a REP STOSB can be cut short by a
-    // hardware interrupt.
+    // counts a MOV's one byte exactly; under DOSBox's trap-flag trace a
+    // REP STOSB into the window came out a few bytes short, by a varying
+    // amount.
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) {
         if (count == 0) return;
         asm volatile("movw %w[seg], %%fs\n\t"
