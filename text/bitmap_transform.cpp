@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kMirror = 4;
 constexpr uint8_t kQuarterTurns = 3;
 constexpr uint8_t kCounterClockwise = 1;
+constexpr uint8_t kHalfTurn = 2;
 constexpr uint8_t kClockwise = 3;
 
 constexpr uint16_t RowBytes(uint16_t lastColumn) { return static_cast<uint16_t>(lastColumn / 8 + 1); }
@@ -63,20 +64,19 @@ void TransformBitmap(Driver& d, FarPtr& image, int16_t lastColumn, int16_t lastR
     for (uint16_t w = 0; w < words; ++w) d.io.writeWord(FarStep(area, static_cast<uint16_t>(2 * w)), 0);
 
     // Every set source pixel sets its one bit of the turned image: the bit of
-    // column `column` in row `row`, rows `stride` bytes apart.
+    // column `column` in row `row`, rows `stride` bytes apart. A quarter turn
+    // puts a source row into one column; the half turn keeps rows as rows.
     const uint16_t db = static_cast<uint16_t>(b / 8 + 1);
+    const uint16_t stride = turn == kHalfTurn ? sb : db;
     uint16_t from = 0;
     for (uint16_t r = 0; r <= b; ++r) {
-        for (uint16_t k = 0; k < sb; ++k, ++from) {
-            const uint8_t bits = d.io.readByte(FarStep(image, from));
-            if (bits == 0) continue;
-            for (uint16_t n = 0; n < 8; ++n) {
-                const auto c = static_cast<uint16_t>(8 * k + n);
-                if (c > a) break;
-                if ((bits & (0x80u >> n)) == 0) continue;
-                uint16_t row = static_cast<uint16_t>(b - r), column = static_cast<uint16_t>(a - c), stride = sb;
-                if (turn == kCounterClockwise) row = column, column = r, stride = db;
-                else if (turn == kClockwise) column = row, row = c, stride = db;
+        for (uint16_t c = 0; c <= a; c = static_cast<uint16_t>(c + 8)) {
+            uint8_t bits = d.io.readByte(FarStep(image, from++));
+            for (uint16_t n = c; bits != 0 && n <= a; ++n, bits = static_cast<uint8_t>(bits << 1)) {
+                if ((bits & 0x80) == 0) continue;
+                uint16_t row = static_cast<uint16_t>(b - r), column = static_cast<uint16_t>(a - n);
+                if (turn == kCounterClockwise) row = column, column = r;
+                else if (turn == kClockwise) column = row, row = n;
                 const FarPtr at = FarStep(area, static_cast<uint16_t>(row * stride + column / 8));
                 d.io.writeByte(at, static_cast<uint8_t>(d.io.readByte(at) | (0x80u >> (column % 8))));
             }
