@@ -91,8 +91,7 @@ void DrawArrowSprite(Driver& d, uint8_t rows, int16_t x, int16_t row) {
     SetupLatchCopy(d);
     s.currentBank = kUnknownBank;
     SelectRowBank(d, row);
-    SelectWriteBank(d, kOffScreenBank);
-    CopyRowsThroughLatches<LatchCopyWay::ScreenToStore>(d, s.spriteOffset, kSpriteSaveArea, rows, s.spriteWidth);
+    SaveRowsToStore(d, s.spriteOffset, kSpriteSaveArea, rows, s.spriteWidth);
 
     // The outline: AND clears the mask's 0 bits in every plane.
     SetupErase(d);
@@ -103,15 +102,8 @@ void DrawArrowSprite(Driver& d, uint8_t rows, int16_t x, int16_t row) {
 }
 
 void EraseArrowSprite(Driver& d) {
-    DriverState& s = d.state;
-    SetupLatchCopy(d);
-    s.currentBank = kUnknownBank;
-    SelectRowBank(d, s.spriteRow);
-    SelectReadBank(d, kOffScreenBank);
-    CopyRowsThroughLatches<LatchCopyWay::StoreToScreen>(d, s.spriteOffset, kSpriteSaveArea, s.spriteRows,
-                                                       s.spriteWidth);
-    RestoreDefaultModes(d);
-    s.currentBank = kUnknownBank;
+    const DriverState& s = d.state;
+    RestoreRowsFromStore(d, s.spriteRow, s.spriteOffset, kSpriteSaveArea, s.spriteRows, s.spriteWidth);
 }
 
 }  // namespace vegadrv
