@@ -15,8 +15,10 @@ constexpr uint8_t kRegionWaiting = 0xFF;
 bool FitsTheStore(int left, int top, int right, int bottom) {
     if (left > right || top > bottom) return false;
     if (left < 0 || top < 0 || right >= kScreenColumns || bottom >= kScreenRows) return false;
-    const long bytes = long{((right - (left & ~7)) >> 3) + 1} * (bottom - top + 1);
-    return bytes <= kRegionStoreBytes;
+    // Rows of at most 128 bytes: the store holds as many rows as that many
+    // bytes go into it.
+    const auto bytesPerRow = static_cast<uint16_t>(((right - (left & ~7)) >> 3) + 1);
+    return static_cast<uint16_t>(bottom - top + 1) <= kRegionStoreBytes / bytesPerRow;
 }
 
 }  // namespace
