@@ -34,7 +34,7 @@ int16_t SignedOffset(Driver& d, int16_t v) {
 bool PrepareImage(Driver& d, FarPtr& image, int16_t rows, int16_t bytesPerRow, int16_t lastColumn, int16_t lastRow,
                   uint8_t orientation) {
     if (orientation == 0) return true;
-    if (int32_t{rows} * bytesPerRow > kWorkAreaBytes) return false;
+    if (static_cast<uint16_t>(rows) > kWorkAreaBytes / static_cast<uint16_t>(bytesPerRow)) return false;
     if (!CanTransformBitmap(d.state, lastColumn, lastRow, orientation)) return false;
     TransformBitmap(d, image, lastColumn, lastRow, orientation);
     return true;

@@ -15,10 +15,15 @@ constexpr uint8_t kClockwise = 3;
 
 constexpr uint16_t RowBytes(uint16_t lastColumn) { return static_cast<uint16_t>(lastColumn / 8 + 1); }
 
-// The product of the turned image's margins, taken to 32 bits, and the words
-// cleared for it: a little more than the turned image, whatever the turn.
-constexpr uint32_t ClearProduct(uint16_t a, uint16_t b) { return uint32_t{uint16_t(a + 9)} * uint16_t(b + 9); }
+// The words cleared for the turned image, from the product of its margins:
+// a little more than the turned image, whatever the turn.
 constexpr uint16_t ClearedWords(uint16_t product) { return static_cast<uint16_t>(((product / 8 + 1) / 2) + 1); }
+
+// The largest product whose cleared words fit the first half of the
+// WorkBuffer; the words grow with the product.
+constexpr uint16_t kMostClearProduct = 65527;
+static_assert(2 * ClearedWords(kMostClearProduct) <= kWorkAreaBytes &&
+              2 * ClearedWords(kMostClearProduct + 1) > kWorkAreaBytes);
 
 // What is left to do after the mirror step: the quarter turns, with
 // orientation 6 (mirrored top to bottom) left as the row-reversed copy alone.
@@ -31,11 +36,10 @@ constexpr uint8_t TurnOf(uint8_t orientation) {
 bool CanTransformBitmap(const DriverState& s, int16_t lastColumn, int16_t lastRow, uint8_t orientation) {
     if (s.workBufferPtr.segment == 0 || lastColumn < 0 || lastRow < 0) return false;
     const auto a = static_cast<uint16_t>(lastColumn), b = static_cast<uint16_t>(lastRow);
-    if ((orientation & kMirror) && uint32_t{RowBytes(a)} * static_cast<uint16_t>(b + 1) > kWorkAreaBytes)
-        return false;
+    if ((orientation & kMirror) && static_cast<uint16_t>(b + 1) > kWorkAreaBytes / RowBytes(a)) return false;
     if (TurnOf(orientation) == 0) return true;
-    const uint32_t product = ClearProduct(a, b);
-    return product <= 0xFFFF && 2 * ClearedWords(static_cast<uint16_t>(product)) <= kWorkAreaBytes;
+    // The margins a + 9 and b + 9, whose product is tested as a quotient.
+    return static_cast<uint16_t>(b + 9) <= kMostClearProduct / static_cast<uint16_t>(a + 9);
 }
 
 // Every offset below stays under 64 KB: the images CanTransformBitmap takes
@@ -60,7 +64,7 @@ void TransformBitmap(Driver& d, FarPtr& image, int16_t lastColumn, int16_t lastR
     if (turn == 0) return;
 
     const FarPtr area = d.state.workBufferPtr;
-    const uint16_t words = ClearedWords(static_cast<uint16_t>(ClearProduct(a, b)));
+    const uint16_t words = ClearedWords(static_cast<uint16_t>((a + 9) * (b + 9)));
     for (uint16_t w = 0; w < words; ++w) d.io.writeWord(FarStep(area, static_cast<uint16_t>(2 * w)), 0);
 
     // Every set source pixel sets its one bit of the turned image: the bit of
