@@ -57,8 +57,8 @@ void DrawGridOffset(Driver& d, uint16_t step, int16_t offsetX, int16_t offsetY) 
         // Every dot falls on the first one. Two writes of one pixel leave it
         // as one write (OR) or as it was (XOR) would, so an odd number of dots
         // costs one write and an even number two, however fine the grid.
-        const uint32_t dots = uint32_t{columns} * rows;
-        for (uint32_t k = (dots & 1) ? 1 : 2; k > 0; --k)
+        // The number of dots, columns x rows, is odd when both are.
+        for (uint8_t k = (columns & rows & 1) ? 1 : 2; k > 0; --k)
             WritePixel(d, static_cast<int16_t>(x0), static_cast<int16_t>(row0));
         return;
     }
