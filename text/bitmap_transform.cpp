@@ -1,5 +1,6 @@
 #include "text/bitmap_transform.hpp"
 
+#include "display/frame_tables.hpp"
 #include "foundation/core_assert.hpp"
 #include "foundation/far_advance.hpp"
 
@@ -82,7 +83,7 @@ void TransformBitmap(Driver& d, FarPtr& image, int16_t lastColumn, int16_t lastR
                 if (turn == kCounterClockwise) row = column, column = r;
                 else if (turn == kClockwise) column = row, row = n;
                 const FarPtr at = FarStep(area, static_cast<uint16_t>(row * stride + column / 8));
-                d.io.writeByte(at, static_cast<uint8_t>(d.io.readByte(at) | (0x80u >> (column % 8))));
+                d.io.writeByte(at, static_cast<uint8_t>(d.io.readByte(at) | PixelMaskTable[column % 8]));
             }
         }
     }
