@@ -19,7 +19,7 @@ constexpr FarPtr FarAdvance(FarPtr p, uint32_t bytes) {
 // the offset's sum makes.
 constexpr FarPtr FarStep(FarPtr p, uint16_t bytes) {
     const auto offset = static_cast<uint16_t>(p.offset + bytes);
-    return FarPtr{offset, static_cast<uint16_t>(offset < bytes ? p.segment + 0x1000u : p.segment)};
+    return FarPtr{offset, static_cast<uint16_t>(p.segment + (offset < bytes ? 0x1000u : 0u))};
 }
 
 }  // namespace vegadrv
