@@ -33,7 +33,7 @@ void BlitImageRows(Driver& d, FarPtr image, uint16_t stride, int16_t rows, int16
     if (rows <= 0 || bytes <= 0) return;
     const unsigned shift = static_cast<unsigned>(x) & 7u;
     const int column = x >> 3;  // the screen byte of the first bit, rounded down
-    const int screenBytes = shift == 0 ? bytes : bytes + 1;
+    const int screenBytes = bytes + (shift != 0);
 
     // The part of each row and the rows that lie on the screen.
     const int first = column < 0 ? -column : 0;
