@@ -26,21 +26,29 @@ inline uint32_t RoundDiv(uint32_t n, uint16_t l) {
 
 constexpr uint32_t kLongestSloped = 16384;
 
-// Sets the corners from the ends and the offset; false when one leaves 16
-// bits with `spare` units left.
-bool SetCorners(TraceShape& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ox, int32_t oy,
-                int32_t spare) {
-    t.ox = Wrap16(ox);
-    t.oy = Wrap16(oy);
-    const int32_t xs[4] = {x1 + ox, x1 - ox, x2 + ox, x2 - ox};
-    const int32_t ys[4] = {y1 + oy, y1 - oy, y2 + oy, y2 - oy};
-    bool inRange = true;
-    for (int i = 0; i < 4; ++i) {
-        inRange = inRange && InRange(xs[i], spare) && InRange(ys[i], spare);
-        t.x[i] = Wrap16(xs[i]);
-        t.y[i] = Wrap16(ys[i]);
-    }
-    return inRange;
+// Whether a +- o and b +- o all lie within 16 bits with `spare` units left,
+// for o above -32768: the extremes are min(a, b) - |o| and max(a, b) + |o|,
+// and the limits moved by |o| are 16-bit values.
+inline bool CornersFit(int16_t a, int16_t b, int16_t o, int16_t spare) {
+    const auto magnitude = static_cast<int16_t>(o < 0 ? -o : o);
+    return Min16(a, b) >= Wrap16(-32768 + spare + magnitude) && Max16(a, b) <= Wrap16(32767 - spare - magnitude);
+}
+
+// Sets the offset and the corners from the ends; false when a corner leaves
+// 16 bits with `spare` units left.
+bool SetCorners(TraceShape& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t ox, int16_t oy,
+                int16_t spare) {
+    t.ox = ox;
+    t.oy = oy;
+    t.x[0] = Wrap16(x1 + ox);
+    t.x[1] = Wrap16(x1 - ox);
+    t.x[2] = Wrap16(x2 + ox);
+    t.x[3] = Wrap16(x2 - ox);
+    t.y[0] = Wrap16(y1 + oy);
+    t.y[1] = Wrap16(y1 - oy);
+    t.y[2] = Wrap16(y2 + oy);
+    t.y[3] = Wrap16(y2 - oy);
+    return CornersFit(x1, x2, ox, spare) && CornersFit(y1, y2, oy, spare);
 }
 
 // Adjacent 45-degree lines: k passes of four, the offset stepping from k down
@@ -72,9 +80,11 @@ void DrawDiagonalBundle(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, 
 // width afterwards, not to the window's.
 int32_t SpanColumn(const DriverState& s, int16_t x) {
     const int32_t relative = int32_t{x} - s.windowMinX;
-    const int32_t z = s.zoomFactor <= 1 ? 1 : s.zoomFactor;
-    const int32_t offset = relative >= 0 ? relative / z : -((-relative + z - 1) / z);
-    return s.viewOriginX + offset;
+    const uint32_t z = s.zoomFactor <= 1 ? 1u : s.zoomFactor;
+    // Floor division as an unsigned one: relative + 65536 z is not negative
+    // and fits 32 bits, and its quotient is the floor plus 65536.
+    const uint32_t biased = (static_cast<uint32_t>(relative) + (z << 16)) / z;
+    return s.viewOriginX + static_cast<int32_t>(biased - 65536u);
 }
 
 // The convex band through the SpanTable: its four sides are walked into the
@@ -165,33 +175,36 @@ bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, T
     const uint16_t w = static_cast<uint16_t>(width | 1);
     t.h = static_cast<int16_t>(w >> 1);
     const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
+    // The long sides lie h either side of the centre line; an axis-aligned
+    // trace's ends share the other coordinate, so every class takes its
+    // corners from the two ends.
+    int16_t ox = 0, oy = 0, spare = 0;
     if (dy == 0) {
         t.kind = TraceClass::Horizontal;
-        return SetCorners(t, x1, y1, x2, y1, 0, t.h, 0);
-    }
-    if (dx == 0) {
+        oy = t.h;
+    } else if (dx == 0) {
         t.kind = TraceClass::Vertical;
-        return SetCorners(t, x1, y1, x1, y2, -t.h, 0, 0);
-    }
-    if (!InRange(dx, 1) || !InRange(dy, 1)) return false;
-    const uint16_t ax = Abs16(dx), ay = Abs16(dy);
-    int32_t ox, oy;
-    if (ax == ay) {
-        t.kind = TraceClass::Diagonal;
-        const uint32_t q = (uint32_t{w} * 7071u + 5000u) / 10000u;
-        const int32_t k = static_cast<int32_t>(q >> 1);
-        ox = dy > 0 ? k : -k;
-        oy = dx < 0 ? k : -k;
+        ox = Wrap16(-t.h);
     } else {
-        t.kind = TraceClass::Sloped;
-        if (uint32_t{ax} * ax + uint32_t{ay} * ay > kLongestSloped * kLongestSloped) return false;
-        const uint16_t l = TraceLength(ax, ay);
-        ox = static_cast<int32_t>(RoundDiv(uint32_t{w} * ay, l) >> 1);
-        oy = static_cast<int32_t>(RoundDiv(uint32_t{w} * ax, l) >> 1);
-        if (dy < 0) ox = -ox;
-        if (dx > 0) oy = -oy;
+        if (!InRange(dx, 1) || !InRange(dy, 1)) return false;
+        spare = 1;
+        const uint16_t ax = Abs16(dx), ay = Abs16(dy);
+        // The offset's sizes along X and Y; its signs are those of dy and -dx.
+        uint16_t mx, my;
+        if (ax == ay) {
+            t.kind = TraceClass::Diagonal;
+            mx = my = static_cast<uint16_t>((uint32_t{w} * 7071u + 5000u) / 10000u >> 1);
+        } else {
+            t.kind = TraceClass::Sloped;
+            if (uint32_t{ax} * ax + uint32_t{ay} * ay > kLongestSloped * kLongestSloped) return false;
+            const uint16_t l = TraceLength(ax, ay);
+            mx = static_cast<uint16_t>(RoundDiv(uint32_t{w} * ay, l) >> 1);
+            my = static_cast<uint16_t>(RoundDiv(uint32_t{w} * ax, l) >> 1);
+        }
+        ox = static_cast<int16_t>(dy > 0 ? mx : -mx);
+        oy = static_cast<int16_t>(dx < 0 ? my : -my);
     }
-    return SetCorners(t, x1, y1, x2, y2, ox, oy, 1);
+    return SetCorners(t, x1, y1, x2, y2, ox, oy, spare);
 }
 
 void DrawTrace(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, uint8_t style) {
