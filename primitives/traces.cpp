@@ -60,10 +60,12 @@ void DrawDiagonalBundle(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, 
     const int16_t sy = t.oy > 0 ? int16_t{-1} : t.oy < 0 ? int16_t{1} : int16_t{0};
     int16_t u = t.ox, v = t.oy;
     do {
-        DrawLine(d, Wrap16(x1 - u), Wrap16(y1 - v - sy), Wrap16(x2 - u - sx), Wrap16(y2 - v));
-        DrawLine(d, Wrap16(x1 - u), Wrap16(y1 - v), Wrap16(x2 - u), Wrap16(y2 - v));
-        DrawLine(d, Wrap16(x1 + u + sx), Wrap16(y1 + v), Wrap16(x2 + u), Wrap16(y2 + v + sy));
-        DrawLine(d, Wrap16(x1 + u), Wrap16(y1 + v), Wrap16(x2 + u), Wrap16(y2 + v));
+        const int16_t ax = Wrap16(x1 - u), ay = Wrap16(y1 - v), bx = Wrap16(x2 - u), by = Wrap16(y2 - v);
+        DrawLine(d, ax, Wrap16(ay - sy), Wrap16(bx - sx), by);
+        DrawLine(d, ax, ay, bx, by);
+        const int16_t cx = Wrap16(x1 + u), cy = Wrap16(y1 + v), ex = Wrap16(x2 + u), ey = Wrap16(y2 + v);
+        DrawLine(d, Wrap16(cx + sx), cy, ex, Wrap16(ey + sy));
+        DrawLine(d, cx, cy, ex, ey);
         u = Wrap16(u + sx);
         v = Wrap16(v + sy);
     } while (v != 0);
@@ -95,10 +97,9 @@ int32_t SpanColumn(const DriverState& s, int16_t x) {
 void ScanBand(Driver& d, const TraceShape& t) {
     SpanTable table(d);
     if (table.rows() == 0) return;
-    table.walkEdge(t.x[0], t.y[0], t.x[2], t.y[2]);
-    table.walkEdge(t.x[0], t.y[0], t.x[1], t.y[1]);
-    table.walkEdge(t.x[1], t.y[1], t.x[3], t.y[3]);
-    table.walkEdge(t.x[2], t.y[2], t.x[3], t.y[3]);
+    // The sides p1-p3, p1-p2, p2-p4 and p3-p4, as corner indices.
+    constexpr uint8_t kSides[4][2] = {{0, 2}, {0, 1}, {1, 3}, {2, 3}};
+    for (const auto& side : kSides) table.walkEdge(t.x[side[0]], t.y[side[0]], t.x[side[1]], t.y[side[1]]);
     for (uint16_t i = 0; i < table.rows(); ++i) {
         const int32_t row = int32_t{d.state.viewOriginY} + i;
         if (row < 0) continue;
