@@ -129,10 +129,9 @@ void DrawBand(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, int16_t x2
             return;
     }
     if (style == kTraceOutline) {
-        DrawLine(d, t.x[0], t.y[0], t.x[1], t.y[1]);
-        DrawLine(d, t.x[0], t.y[0], t.x[2], t.y[2]);
-        DrawLine(d, t.x[3], t.y[3], t.x[1], t.y[1]);
-        DrawLine(d, t.x[3], t.y[3], t.x[2], t.y[2]);
+        // p1-p2, p1-p3, p4-p2 and p4-p3, as corner indices.
+        constexpr uint8_t kOutline[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
+        for (const auto& line : kOutline) DrawLine(d, t.x[line[0]], t.y[line[0]], t.x[line[1]], t.y[line[1]]);
         return;
     }
     switch (t.kind) {
