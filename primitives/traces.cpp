@@ -11,7 +11,10 @@ namespace vegadrv {
 
 namespace {
 
-inline uint16_t Abs16(int32_t v) { return static_cast<uint16_t>(v < 0 ? -v : v); }
+// |a - b| of two 16-bit values, which fits 16 bits without a sign.
+inline uint16_t Distance(int16_t a, int16_t b) {
+    return a < b ? static_cast<uint16_t>(b - a) : static_cast<uint16_t>(a - b);
+}
 inline int16_t Min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t Max16(int16_t a, int16_t b) { return a > b ? a : b; }
 
@@ -174,10 +177,10 @@ bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, T
     if (width < 0) return false;
     const uint16_t w = static_cast<uint16_t>(width | 1);
     t.h = static_cast<int16_t>(w >> 1);
-    const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
     // The long sides lie h either side of the centre line; an axis-aligned
     // trace's ends share the other coordinate, so every class takes its
     // corners from the two ends.
+    const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
     int16_t ox = 0, oy = 0, spare = 0;
     if (dy == 0) {
         t.kind = TraceClass::Horizontal;
@@ -188,7 +191,7 @@ bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, T
     } else {
         if (!InRange(dx, 1) || !InRange(dy, 1)) return false;
         spare = 1;
-        const uint16_t ax = Abs16(dx), ay = Abs16(dy);
+        const uint16_t ax = Distance(x1, x2), ay = Distance(y1, y2);
         // The offset's sizes along X and Y; its signs are those of dy and -dx.
         uint16_t mx, my;
         if (ax == ay) {
@@ -201,8 +204,8 @@ bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, T
             mx = static_cast<uint16_t>(RoundDiv(uint32_t{w} * ay, l) >> 1);
             my = static_cast<uint16_t>(RoundDiv(uint32_t{w} * ax, l) >> 1);
         }
-        ox = static_cast<int16_t>(dy > 0 ? mx : -mx);
-        oy = static_cast<int16_t>(dx < 0 ? my : -my);
+        ox = static_cast<int16_t>(y2 > y1 ? mx : -mx);
+        oy = static_cast<int16_t>(x2 < x1 ? my : -my);
     }
     return SetCorners(t, x1, y1, x2, y2, ox, oy, spare);
 }
