@@ -47,11 +47,11 @@ SpanTable::SpanTable(Driver& d)
 }
 
 void SpanTable::record(int16_t x, int16_t y) {
-    const int32_t relative = int32_t{y} - firstRow_;
-    if (relative < 0) return;
-    const int32_t i = relative / zoom_;
+    if (y < firstRow_) return;
+    // Below the first row the difference is 0..65535, a 16-bit division.
+    const auto i = static_cast<uint16_t>(static_cast<uint16_t>(y - firstRow_) / zoom_);
     if (i >= rows_) return;
-    const FarPtr at = entry(static_cast<uint16_t>(i));
+    const FarPtr at = entry(i);
     if (x < static_cast<int16_t>(d_.io.readWord(at))) d_.io.writeWord(at, static_cast<uint16_t>(x));
     if (x > static_cast<int16_t>(d_.io.readWord(at + 2))) d_.io.writeWord(at + 2, static_cast<uint16_t>(x));
 }
@@ -80,7 +80,7 @@ void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
     const int16_t step = b > b2 ? int16_t{-1} : int16_t{1};
     const auto minorAt = static_cast<uint16_t>(da - db);
     auto q = static_cast<uint16_t>(static_cast<uint16_t>(da - 1) >> 1);
-    const auto walk = [&](auto alongXAxis) [[gnu::always_inline]] {
+    const auto walk = [&](auto alongXAxis) {
         for (uint16_t n = da;; --n) {
             if (alongXAxis) record(a, b);
             else record(b, a);
