@@ -55,10 +55,10 @@ void PlotOvalPoints(Driver& d, int16_t sx, int16_t sy, int16_t a, int16_t b) {
     PlotPointRel(d, nax, by);
 }
 
-// The rows at cy +- x, from cx - y to cx + y.
-void DrawDiscRowsX(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
-    DrawLine(d, Wrap16(cx - y), Wrap16(cy + x), Wrap16(cx + y), Wrap16(cy + x));
-    DrawLine(d, Wrap16(cx - y), Wrap16(cy - x), Wrap16(cx + y), Wrap16(cy - x));
+// The rows at cy + dy and cy - dy, in that order, from cx - half to cx + half.
+void DrawDiscRows(Driver& d, int16_t cx, int16_t cy, int16_t dy, int16_t half) {
+    DrawLine(d, Wrap16(cx - half), Wrap16(cy + dy), Wrap16(cx + half), Wrap16(cy + dy));
+    DrawLine(d, Wrap16(cx - half), Wrap16(cy - dy), Wrap16(cx + half), Wrap16(cy - dy));
 }
 
 // An oval's stretch lies along its longer axis: `sx` is that of a wide oval,
@@ -66,7 +66,7 @@ void DrawDiscRowsX(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
 // straight sides run r either side of the centre, across the stretch.
 void DrawOutline(Driver& d, int16_t cx, int16_t cy, int16_t r, int16_t sx, int16_t sy) {
     if (sx != 0) {
-        DrawDiscRowsX(d, cx, cy, r, sx);  // the rows at cy +- r
+        DrawDiscRows(d, cx, cy, r, sx);
     } else if (sy != 0) {
         DrawLine(d, Wrap16(cx + r), Wrap16(cy - sy), Wrap16(cx + r), Wrap16(cy + sy));
         DrawLine(d, Wrap16(cx - r), Wrap16(cy - sy), Wrap16(cx - r), Wrap16(cy + sy));
@@ -84,23 +84,17 @@ void DrawOutline(Driver& d, int16_t cx, int16_t cy, int16_t r, int16_t sx, int16
     if (w.x == w.y) PlotOvalPoints(d, sx, sy, w.x, w.y);
 }
 
-// The rows at cy +- y, from cx - x to cx + x, the row below the centre first.
-void DrawDiscRowsY(Driver& d, int16_t cx, int16_t cy, int16_t x, int16_t y) {
-    DrawLine(d, Wrap16(cx - x), Wrap16(cy + y), Wrap16(cx + x), Wrap16(cy + y));
-    DrawLine(d, Wrap16(cx - x), Wrap16(cy - y), Wrap16(cx + x), Wrap16(cy - y));
-}
-
 // A disc as world rows through the line entry: the rows at cy +- x on every
 // step, each row at cy +- y once at its full width, on the step just before
 // y decreases. With x = 0 the centre row is drawn twice.
 void DrawFilledCircle(Driver& d, int16_t cx, int16_t cy, int16_t r) {
     CircleWalk w(r);
     do {
-        DrawDiscRowsX(d, cx, cy, w.x, w.y);
-        if (w.diagonalNext()) DrawDiscRowsY(d, cx, cy, w.x, w.y);
+        DrawDiscRows(d, cx, cy, w.x, w.y);
+        if (w.diagonalNext()) DrawDiscRows(d, cx, cy, w.y, w.x);
         w.step();
     } while (w.x < w.y);
-    if (w.x == w.y) DrawDiscRowsX(d, cx, cy, w.x, w.y);
+    if (w.x == w.y) DrawDiscRows(d, cx, cy, w.x, w.y);
 }
 
 }  // namespace
