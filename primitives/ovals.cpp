@@ -10,31 +10,27 @@ namespace vegadrv {
 
 namespace {
 
-// The second-order midpoint walk over one eighth of a circle of radius r:
-// x runs up from 0, y down from r, with additions only. A decision of
-// exactly 0 takes the diagonal step.
+// The midpoint walk over one eighth of a circle of radius r: x runs up from
+// 0, y down from r. A decision of exactly 0 takes the diagonal step. The
+// decision gains 2u + 3, where u is x before the step along X and x - y
+// after the diagonal one: the second-order walk's increments 2x + 3 and
+// 2(x - y) + 5, taken from x and y.
 struct CircleWalk {
     int16_t x;
     int16_t y;
     int16_t decision;
-    int16_t stepE;
-    int16_t stepSE;
 
-    explicit CircleWalk(int16_t r)
-        : x(0), y(r), decision(Wrap16(1 - r)), stepE(1), stepSE(Wrap16(1 - 2 * r)) {}
+    explicit CircleWalk(int16_t r) : x(0), y(r), decision(Wrap16(1 - r)) {}
 
     bool diagonalNext() const { return decision >= 0; }
 
-    void step() {
-        stepE = Wrap16(stepE + 2);
-        if (decision < 0) {
-            stepSE = Wrap16(stepSE + 2);
-            decision = Wrap16(decision + stepE);
-        } else {
-            stepSE = Wrap16(stepSE + 4);
-            decision = Wrap16(decision + stepSE);
+    [[gnu::always_inline]] void step() {
+        int16_t u = x;
+        if (decision >= 0) {
             y = Wrap16(y - 1);
+            u = Wrap16(u - y);
         }
+        decision = Wrap16(decision + 2 * u + 3);
         x = Wrap16(x + 1);
     }
 };
