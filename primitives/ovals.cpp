@@ -72,25 +72,26 @@ void DrawOutline(Driver& d, int16_t cx, int16_t cy, int16_t r, int16_t sx, int16
     PreparePixelWrites(d);
     d.state.currentX = cx;
     d.state.currentY = cy;
-    CircleWalk w(r);
-    do {
+    // Every step with x < y, and the last one where x reaches y.
+    for (CircleWalk w(r);;) {
         PlotOvalPoints(d, sx, sy, w.x, w.y);
+        if (w.x >= w.y) break;
         w.step();
-    } while (w.x < w.y);
-    if (w.x == w.y) PlotOvalPoints(d, sx, sy, w.x, w.y);
+        if (w.x > w.y) break;
+    }
 }
 
 // A disc as world rows through the line entry: the rows at cy +- x on every
 // step, each row at cy +- y once at its full width, on the step just before
 // y decreases. With x = 0 the centre row is drawn twice.
 void DrawFilledCircle(Driver& d, int16_t cx, int16_t cy, int16_t r) {
-    CircleWalk w(r);
-    do {
+    for (CircleWalk w(r);;) {
         DrawDiscRows(d, cx, cy, w.x, w.y);
+        if (w.x >= w.y) break;
         if (w.diagonalNext()) DrawDiscRows(d, cx, cy, w.y, w.x);
         w.step();
-    } while (w.x < w.y);
-    if (w.x == w.y) DrawDiscRows(d, cx, cy, w.x, w.y);
+        if (w.x > w.y) break;
+    }
 }
 
 }  // namespace
