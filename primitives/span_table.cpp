@@ -36,8 +36,9 @@ SpanTable::SpanTable(Driver& d)
     if (d.state.workBufferPtr.segment == 0) return;
     const int32_t last = LastFillableRow(d.state);
     if (last < firstRow_) return;
-    const int32_t count = (last - firstRow_) / zoom_ + 1;
-    rows_ = count > kMostRows ? kMostRows : static_cast<uint16_t>(count);
+    // The last row lies 0..65535 rows below the first: a 16-bit division.
+    const auto lastEntry = static_cast<uint16_t>(static_cast<uint16_t>(last - firstRow_) / zoom_);
+    rows_ = lastEntry >= kMostRows ? kMostRows : static_cast<uint16_t>(lastEntry + 1);
     const uint16_t emptyMin = static_cast<uint16_t>(d.state.windowMaxX + 2);
     const uint16_t emptyMax = static_cast<uint16_t>(d.state.windowMinX - 2);
     for (uint16_t i = 0; i < rows_; ++i) {
