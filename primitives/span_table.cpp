@@ -57,11 +57,6 @@ void SpanTable::record(int16_t x, int16_t y) {
     if (x > static_cast<int16_t>(d_.io.readWord(at + 2))) d_.io.writeWord(at + 2, static_cast<uint16_t>(x));
 }
 
-SpanRow SpanTable::row(uint16_t i) const {
-    const FarPtr at = entry(i);
-    return SpanRow{static_cast<int16_t>(d_.io.readWord(at)), static_cast<int16_t>(d_.io.readWord(at + 2))};
-}
-
 // Bresenham along the major axis from the end with the smaller major
 // coordinate; the minor coordinate steps when the decision is positive (on
 // every point of a diagonal). The decision 2db - da, which gains 2db a point
