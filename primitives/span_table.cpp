@@ -1,5 +1,6 @@
 #include "primitives/span_table.hpp"
 
+#include <type_traits>
 #include <utility>
 
 #include "foundation/arith16.hpp"
@@ -61,7 +62,8 @@ void SpanTable::record(int16_t x, int16_t y) {
 // every point of a diagonal). The decision 2db - da, which gains 2db a point
 // and loses 2da a minor step, is kept as q = floor((decision + 2(da - db) -
 // 1) / 2): q stays within 0..da - 1 and the decision is positive when
-// q >= da - db, so every value fits 16 bits without a sign.
+// q >= da - db, so every value fits 16 bits without a sign. The loop is
+// written once for each major axis, so that a point costs no choice of axis.
 void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
     const bool alongX = Distance(xa, xb) > Distance(ya, yb);
     int16_t a = alongX ? xa : ya, b = alongX ? ya : xa, a2 = alongX ? xb : yb, b2 = alongX ? yb : xb;
@@ -74,18 +76,22 @@ void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
     const int16_t step = b > b2 ? int16_t{-1} : int16_t{1};
     const auto minorAt = static_cast<uint16_t>(da - db);
     auto q = static_cast<uint16_t>(static_cast<uint16_t>(da - 1) >> 1);
-    for (;;) {
-        if (alongX) record(a, b);
-        else record(b, a);
-        if (a == a2) break;
-        if (q >= minorAt) {
-            q = static_cast<uint16_t>(q - minorAt);
-            b = static_cast<int16_t>(b + step);
-        } else {
-            q = static_cast<uint16_t>(q + db);
+    const auto walk = [&](auto alongXAxis) {
+        for (uint16_t n = da;; --n) {
+            if (alongXAxis) record(a, b);
+            else record(b, a);
+            if (n == 0) break;
+            if (q >= minorAt) {
+                q = static_cast<uint16_t>(q - minorAt);
+                b = static_cast<int16_t>(b + step);
+            } else {
+                q = static_cast<uint16_t>(q + db);
+            }
+            a = static_cast<int16_t>(a + 1);
         }
-        a = static_cast<int16_t>(a + 1);
-    }
+    };
+    if (alongX) walk(std::true_type{});
+    else walk(std::false_type{});
 }
 
 }  // namespace vegadrv
