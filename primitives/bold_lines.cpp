@@ -10,9 +10,11 @@ namespace {
 // The world offsets of the two companions A and B of a sloped line: the
 // offset of each one's start from the line's start and of its end from the
 // line's end. Each is -2 to 2, so a byte holds it.
+struct Companion {
+    int8_t startX, startY, endX, endY;
+};
 struct BoldOffsets {
-    int8_t aStartX, aStartY, aEndX, aEndY;
-    int8_t bStartX, bStartY, bEndX, bEndY;
+    Companion companions[2];
 };
 
 enum BoldClass : uint8_t { kSteep, kShallow, kDiagonalOpposite, kDiagonalEqual };
@@ -22,14 +24,14 @@ enum BoldClass : uint8_t { kSteep, kShallow, kDiagonalOpposite, kDiagonalEqual }
 // above and below; a diagonal's companions lie on the neighbouring diagonals,
 // one pixel longer and one shorter than the line.
 constexpr BoldOffsets BoldOffsetTable[8] = {
-    {-1, 0, -1, 0, 1, 0, 1, 0},  // steep
-    {0, -1, 0, -1, 0, 1, 0, 1},  // shallow
-    {-1, 0, 0, -1, 0, 1, 1, 0},  // diagonal, signs of DX and DY differ
-    {0, -1, 1, 0, -1, 0, 0, 1},  // diagonal, same signs
-    {-2, 0, -2, 0, 2, 0, 2, 0},
-    {0, -2, 0, -2, 0, 2, 0, 2},
-    {-2, 0, 0, -2, 0, 2, 2, 0},
-    {0, -2, 2, 0, -2, 0, 0, 2},
+    {{{-1, 0, -1, 0}, {1, 0, 1, 0}}},  // steep
+    {{{0, -1, 0, -1}, {0, 1, 0, 1}}},  // shallow
+    {{{-1, 0, 0, -1}, {0, 1, 1, 0}}},  // diagonal, signs of DX and DY differ
+    {{{0, -1, 1, 0}, {-1, 0, 0, 1}}},  // diagonal, same signs
+    {{{-2, 0, -2, 0}, {2, 0, 2, 0}}},
+    {{{0, -2, 0, -2}, {0, 2, 0, 2}}},
+    {{{-2, 0, 0, -2}, {0, 2, 2, 0}}},
+    {{{0, -2, 2, 0}, {-2, 0, 0, 2}}},
 };
 
 // The class of a sloped displacement (DX and DY both not 0).
@@ -53,31 +55,24 @@ void DrawBoldLineRel(Driver& d, int16_t dx, int16_t dy) {
         return;
     }
     DriverState& s = d.state;
-    if (dx == 0) {
-        // Columns z world units (one pixel) to the left and the right, the
-        // right one drawn back from the end row, then the line itself.
-        s.currentX = Wrap16(s.currentX - z);
-        DrawLineRel(d, 0, dy);
-        s.currentX = Wrap16(s.currentX + 2 * z);
-        DrawLineRel(d, 0, Wrap16(-dy));
-        s.currentX = Wrap16(s.currentX - z);
-        DrawLineRel(d, 0, dy);
-        return;
-    }
-    if (dy == 0) {
-        s.currentY = Wrap16(s.currentY - z);
-        DrawLineRel(d, dx, 0);
-        s.currentY = Wrap16(s.currentY + 2 * z);
-        DrawLineRel(d, Wrap16(-dx), 0);
-        s.currentY = Wrap16(s.currentY - z);
-        DrawLineRel(d, dx, 0);
+    if (dx == 0 || dy == 0) {
+        // Lines z world units (one pixel) to either side across the axis,
+        // the second drawn back from the first one's end, then the line
+        // itself.
+        int16_t& across = dx == 0 ? s.currentX : s.currentY;
+        across = Wrap16(across - z);
+        DrawLineRel(d, dx, dy);
+        across = Wrap16(across + 2 * z);
+        DrawLineRel(d, Wrap16(-dx), Wrap16(-dy));
+        across = Wrap16(across - z);
+        DrawLineRel(d, dx, dy);
         return;
     }
     const BoldOffsets& o = BoldOffsetTable[ClassOf(dx, dy) + (z == 1 ? 0 : 4)];
     const int16_t x = s.currentX, y = s.currentY;
     const int16_t ex = Add(x, dx), ey = Add(y, dy);
-    DrawLine(d, Add(x, o.aStartX), Add(y, o.aStartY), Add(ex, o.aEndX), Add(ey, o.aEndY));
-    DrawLine(d, Add(x, o.bStartX), Add(y, o.bStartY), Add(ex, o.bEndX), Add(ey, o.bEndY));
+    for (const Companion& c : o.companions)
+        DrawLine(d, Add(x, c.startX), Add(y, c.startY), Add(ex, c.endX), Add(ey, c.endY));
     // The line itself last, so the current position ends at its end.
     DrawLine(d, x, y, ex, ey);
 }
