@@ -4,6 +4,7 @@
 
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
+#include "display/rect_engine.hpp"
 #include "display/register_setups.hpp"
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
@@ -352,6 +353,11 @@ void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row
     int ax = x1, arow = row1, bx = x2, brow = row2;
     if (arow == brow) {
         if (ax > bx) std::swap(ax, bx);
+        if constexpr (!kBatchedLineWalk) {
+            // A row is a rectangle one row high, cut and written the same.
+            FillScreenRows(d, static_cast<int16_t>(ax), row1, static_cast<int16_t>(bx), row1);
+            return;
+        }
         if (arow < 0 || arow > kScreenMaxRow || bx < 0 || ax > kScreenMaxX) return;
         Span(d, Max(ax, 0), Min(bx, kScreenMaxX), arow);
         return;

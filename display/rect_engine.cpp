@@ -131,6 +131,12 @@ void InvertScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16
     RestoreDefaultModes(d);
 }
 
+void FillScreenRows(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    ScreenRect r{left, top, right, bottom};
+    if (!CutToScreen(r)) return;
+    DrawRows<false>(d, r);
+}
+
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     ScreenRect r{left, top, right, bottom};
     if (r.left > r.right || r.top > r.bottom) return;
