@@ -23,16 +23,19 @@ struct ScreenRect {
     int left, top, right, bottom;
 };
 
+// Cuts the run from lo to hi on one axis to 0..max; false when it is out of
+// order or misses that range.
+inline bool CutToAxis(int& lo, int& hi, int max) {
+    if (lo > hi || hi < 0 || lo > max) return false;
+    if (lo < 0) lo = 0;
+    if (hi > max) hi = max;
+    return true;
+}
+
 // Cuts the rectangle to the screen; false when it is out of order or nothing
 // of it is on the screen.
 bool CutToScreen(ScreenRect& r) {
-    if (r.left > r.right || r.top > r.bottom) return false;
-    if (r.right < 0 || r.left > kScreenMaxX || r.bottom < 0 || r.top > kScreenMaxRow) return false;
-    if (r.left < 0) r.left = 0;
-    if (r.top < 0) r.top = 0;
-    if (r.right > kScreenMaxX) r.right = kScreenMaxX;
-    if (r.bottom > kScreenMaxRow) r.bottom = kScreenMaxRow;
-    return true;
+    return CutToAxis(r.left, r.right, kScreenMaxX) && CutToAxis(r.top, r.bottom, kScreenMaxRow);
 }
 
 // Rows as wide as the screen lie back to back in the window, so the rows of
