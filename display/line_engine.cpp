@@ -87,25 +87,11 @@ void Span(Driver& d, int x1, int x2, int row) {
     WriteSpan(d, offset, MakeSpanLayout(x1, x2));
 }
 
-// One column from row1 down to row2 (row1 <= row2, both on the screen).
-// The step from row 511 to row 512 wraps the offset into bank 1.
-[[maybe_unused]] void ColumnEachPixel(Driver& d, int16_t x, int16_t row1, int16_t row2) {
-    uint16_t offset = AddressPixel(d, x, row1);
-    const uint8_t mask = PixelMaskTable[x & 7];
-    for (int16_t rows = static_cast<int16_t>(row2 - row1);; --rows) {
-        ModifyVideoByte(d, offset, mask);
-        if (rows == 0) break;
-        offset = NextRow(d, offset);
-    }
-}
-
+// One column from row1 down to row2 (row1 <= row2, both on the screen),
+// handed over whole.
 void Column(Driver& d, int x, int row1, int row2) {
-    if constexpr (!kBatchedLineWalk) {
-        ColumnEachPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1), static_cast<int16_t>(row2));
-    } else {
-        const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
-        WholeColumn(d, offset, row1, row2 - row1 + 1, PixelMaskTable[x & 7] * 0x01010101u);
-    }
+    const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
+    WholeColumn(d, offset, row1, row2 - row1 + 1, PixelMaskTable[x & 7] * 0x01010101u);
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
@@ -343,6 +329,16 @@ void WritePixel(Driver& d, int16_t x, int16_t row) {
     ModifyVideoByte(d, AddressPixel(d, x, row), PixelMaskTable[x & 7]);
 }
 
+void WriteColumn(Driver& d, int16_t x, int16_t row1, int16_t row2) {
+    uint16_t offset = AddressPixel(d, x, row1);
+    const uint8_t mask = PixelMaskTable[x & 7];
+    for (auto rows = static_cast<int16_t>(row2 - row1);; --rows) {
+        ModifyVideoByte(d, offset, mask);
+        if (rows == 0) break;
+        offset = NextRow(d, offset);
+    }
+}
+
 void PlotPixel(Driver& d, int16_t x, int16_t row) {
     SetupDrawColor(d);
     WritePixel(d, x, row);
@@ -351,13 +347,17 @@ void PlotPixel(Driver& d, int16_t x, int16_t row) {
 void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
     SetupDrawColor(d);
     int ax = x1, arow = row1, bx = x2, brow = row2;
-    if (arow == brow) {
-        if (ax > bx) std::swap(ax, bx);
-        if constexpr (!kBatchedLineWalk) {
-            // A row is a rectangle one row high, cut and written the same.
-            FillScreenRows(d, static_cast<int16_t>(ax), row1, static_cast<int16_t>(bx), row1);
+    if constexpr (!kBatchedLineWalk) {
+        if (arow == brow || ax == bx) {
+            if (ax > bx) std::swap(ax, bx);
+            if (arow > brow) std::swap(arow, brow);
+            DrawScreenRun(d, static_cast<int16_t>(ax), static_cast<int16_t>(arow), static_cast<int16_t>(bx),
+                          static_cast<int16_t>(brow));
             return;
         }
+    }
+    if (arow == brow) {
+        if (ax > bx) std::swap(ax, bx);
         if (arow < 0 || arow > kScreenMaxRow || bx < 0 || ax > kScreenMaxX) return;
         Span(d, Max(ax, 0), Min(bx, kScreenMaxX), arow);
         return;

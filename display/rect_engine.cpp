@@ -7,6 +7,7 @@
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
+#include "foundation/core_assert.hpp"
 #include "platform/code_forms.hpp"
 
 namespace vegadrv {
@@ -134,10 +135,12 @@ void InvertScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16
     RestoreDefaultModes(d);
 }
 
-void FillScreenRows(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+void DrawScreenRun(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    VEGADRV_ASSERT(left == right || top == bottom);
     ScreenRect r{left, top, right, bottom};
     if (!CutToScreen(r)) return;
-    DrawRows<false>(d, r);
+    if (r.top != r.bottom) WriteColumn(d, left, static_cast<int16_t>(r.top), static_cast<int16_t>(r.bottom));
+    else DrawRows<false>(d, r);
 }
 
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
