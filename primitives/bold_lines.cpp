@@ -1,5 +1,7 @@
 #include "primitives/bold_lines.hpp"
 
+#include <utility>
+
 #include "foundation/arith16.hpp"
 #include "primitives/lines.hpp"
 
@@ -34,10 +36,11 @@ constexpr BoldOffsets BoldOffsetTable[8] = {
     {{{0, -2, 2, 0}, {-2, 0, 0, 2}}},
 };
 
-// The class of a sloped displacement (DX and DY both not 0).
+// The class of a displacement. A line along an axis gets the companions of
+// a steep one (a vertical one and a point) or of a shallow one.
 constexpr BoldClass ClassOf(int16_t dx, int16_t dy) {
     const int32_t ax = dx < 0 ? -int32_t{dx} : dx, ay = dy < 0 ? -int32_t{dy} : dy;
-    if (ax < ay) return kSteep;
+    if (ax < ay || dx == 0) return kSteep;
     if (ax > ay) return kShallow;
     return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalEqual;
 }
@@ -54,25 +57,19 @@ void DrawBoldLineRel(Driver& d, int16_t dx, int16_t dy) {
         DrawLineRel(d, dx, dy);
         return;
     }
-    DriverState& s = d.state;
-    if (dx == 0 || dy == 0) {
-        // Lines z world units (one pixel) to either side across the axis,
-        // the second drawn back from the first one's end, then the line
-        // itself.
-        int16_t& across = dx == 0 ? s.currentX : s.currentY;
-        across = Wrap16(across - z);
-        DrawLineRel(d, dx, dy);
-        across = Wrap16(across + 2 * z);
-        DrawLineRel(d, Wrap16(-dx), Wrap16(-dy));
-        across = Wrap16(across - z);
-        DrawLineRel(d, dx, dy);
-        return;
-    }
     const BoldOffsets& o = BoldOffsetTable[ClassOf(dx, dy) + (z == 1 ? 0 : 4)];
-    const int16_t x = s.currentX, y = s.currentY;
+    const int16_t x = d.state.currentX, y = d.state.currentY;
     const int16_t ex = Add(x, dx), ey = Add(y, dy);
-    for (const Companion& c : o.companions)
-        DrawLine(d, Add(x, c.startX), Add(y, c.startY), Add(ex, c.endX), Add(ey, c.endY));
+    // Along an axis the second companion is drawn back from the line's end.
+    const bool alongAxis = dx == 0 || dy == 0;
+    for (const Companion& c : o.companions) {
+        int16_t x1 = Add(x, c.startX), y1 = Add(y, c.startY), x2 = Add(ex, c.endX), y2 = Add(ey, c.endY);
+        if (alongAxis && &c != o.companions) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        DrawLine(d, x1, y1, x2, y2);
+    }
     // The line itself last, so the current position ends at its end.
     DrawLine(d, x, y, ex, ey);
 }
