@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/arith16.hpp"
+#include "platform/code_forms.hpp"
 #include "primitives/lines.hpp"
 
 namespace vegadrv {
@@ -45,6 +46,11 @@ constexpr BoldClass ClassOf(int16_t dx, int16_t dy) {
     return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalEqual;
 }
 
+// The native build draws a line along an axis and its companions by moving
+// the current position, fewer steps than the table's; the 16-bit image takes
+// them from the table like any other line, one path for all.
+inline constexpr bool kAxisCompanionsByMoves = platform::kFavoursSpeed;
+
 inline int16_t Add(int16_t a, int16_t b) { return Wrap16(a + b); }
 
 }  // namespace
@@ -56,6 +62,21 @@ void DrawBoldLineRel(Driver& d, int16_t dx, int16_t dy) {
     if (z > 2 || z < 1) {
         DrawLineRel(d, dx, dy);
         return;
+    }
+    if constexpr (kAxisCompanionsByMoves) {
+        if (dx == 0 || dy == 0) {
+            // Lines z world units (one pixel) to either side across the
+            // axis, the second drawn back from the first one's end, then the
+            // line itself.
+            int16_t& across = dx == 0 ? d.state.currentX : d.state.currentY;
+            across = Wrap16(across - z);
+            DrawLineRel(d, dx, dy);
+            across = Wrap16(across + 2 * z);
+            DrawLineRel(d, Wrap16(-dx), Wrap16(-dy));
+            across = Wrap16(across - z);
+            DrawLineRel(d, dx, dy);
+            return;
+        }
     }
     const BoldOffsets& o = BoldOffsetTable[ClassOf(dx, dy) + (z == 1 ? 0 : 4)];
     const int16_t x = d.state.currentX, y = d.state.currentY;
