@@ -12,11 +12,10 @@ namespace vegadrv {
 
 namespace {
 
-// The native build cuts a line along an axis as a run, in fewer tests than
-// the general cut; the 16-bit image cuts every line with ClipSegment, whose
-// moves onto the window's edges are exact for such a line (its other
-// coordinate never changes).
-inline constexpr bool kAxisLinesCutAsRuns = platform::kFavoursSpeed;
+// The native build inlines a front end for each kind of line, with a cut of
+// its own for a solid line along each axis; the 16-bit image shares one,
+// the kind a value, and cuts such a line on both axes as runs.
+inline constexpr bool kFrontEndPerKind = platform::kFavoursSpeed;
 
 // Starts a relative line: the start is the current position and the end,
 // start plus the displacement, becomes the new current position. The line
@@ -26,14 +25,33 @@ inline constexpr bool kAxisLinesCutAsRuns = platform::kFavoursSpeed;
     const int16_t x0 = d.state.currentX, y0 = d.state.currentY;
     MoveCurrentBy(d.state, dx, dy);
     Segment s{x0, y0, d.state.currentX, d.state.currentY};
-    if (kAxisLinesCutAsRuns && !dashed && dx == 0) {
-        if (s.x0 < d.state.windowMinX || s.x0 > d.state.windowMaxX) return;
-        if (!OrderAndCutRun(s.y0, s.y1, d.state.windowMinY, d.state.windowMaxY)) return;
-    } else if (kAxisLinesCutAsRuns && !dashed && dy == 0) {
-        if (s.y0 < d.state.windowMinY || s.y0 > d.state.windowMaxY) return;
-        if (!OrderAndCutRun(s.x0, s.x1, d.state.windowMinX, d.state.windowMaxX)) return;
-    } else if (!ClipSegment(d.state, s)) {
-        return;
+    // A solid line along an axis is cut as a run, its other coordinate
+    // tested against the window; in a window whose edges are out of order
+    // along the line's axis this keeps the run between the edges, where the
+    // general cut keeps nothing.
+    const DriverState& w = d.state;
+    if constexpr (kFrontEndPerKind) {
+        if (!dashed && dx == 0) {
+            if (s.x0 < w.windowMinX || s.x0 > w.windowMaxX) return;
+            if (!OrderAndCutRun(s.y0, s.y1, w.windowMinY, w.windowMaxY)) return;
+        } else if (!dashed && dy == 0) {
+            if (s.y0 < w.windowMinY || s.y0 > w.windowMaxY) return;
+            if (!OrderAndCutRun(s.x0, s.x1, w.windowMinX, w.windowMaxX)) return;
+        } else if (!ClipSegment(w, s)) {
+            return;
+        }
+    } else {
+        // The run cut on both axes at once: the line's other coordinate is
+        // a run of one.
+        const bool runCut = !dashed && (dx == 0 || dy == 0);
+        const auto orderAndCut = [](int16_t& a, int16_t& b, int16_t low, int16_t high) {
+            if (a > b) std::swap(a, b);
+            return CutRunInline(a, b, low, high);
+        };
+        if (runCut ? !orderAndCut(s.x0, s.x1, w.windowMinX, w.windowMaxX) ||
+                         !orderAndCut(s.y0, s.y1, w.windowMinY, w.windowMaxY)
+                   : !ClipSegment(w, s))
+            return;
     }
     const ScreenPoint p = MapToScreen(d, s.x0, s.y0);
     const ScreenPoint q = MapToScreen(d, s.x1, s.y1);
@@ -49,7 +67,7 @@ inline constexpr bool kAxisLinesCutAsRuns = platform::kFavoursSpeed;
 
 template <bool kDashed>
 void DrawKindRelative(Driver& d, int16_t dx, int16_t dy) {
-    if constexpr (kAxisLinesCutAsRuns) DrawRelative(d, dx, dy, kDashed);
+    if constexpr (kFrontEndPerKind) DrawRelative(d, dx, dy, kDashed);
     else DrawRelativeShared(d, dx, dy, kDashed);
 }
 

@@ -132,6 +132,41 @@ TEST(X86Differential, LinesFarOffTheScreenGiveTheSameResults) {
     EXPECT_GT(native.session.machine().adapter.counters.windowWrites, 0u);
 }
 
+// Lines along an axis in windows whose edges are out of order along one
+// axis or both: a solid one is cut as a run, which keeps the run between
+// the edges where it spans them, and a dashed one by the general cut, which
+// keeps nothing. Bold ones draw their companions the same way.
+TEST(X86Differential, AxisLinesInWindowsOutOfOrderGiveTheSameResults) {
+    struct Window {
+        uint16_t minX, minY, maxX, maxY;
+    };
+    const Window windows[] = {{600, 100, 400, 500}, {100, 600, 500, 400}, {600, 600, 400, 400}};
+    struct Line {
+        int16_t x1, y1, x2, y2;
+    };
+    const Line lines[] = {
+        {300, 300, 700, 300}, {700, 450, 350, 450}, {450, 300, 700, 300}, {300, 300, 450, 300},
+        {300, 50, 300, 700},  {450, 700, 450, 50},  {450, 450, 450, 450}, {300, 450, 300, 500},
+    };
+    Side native(false), x86(true);
+    for (Side* side : {&native, &x86}) {
+        host::HostSession& h = side->session;
+        h.load(0xA55A);
+        const FarPtr out = h.allocate(8);
+        h.call("OpenDisplay", {out.segment, out.offset, 1, out.segment, static_cast<uint16_t>(out.offset + 4)});
+        h.call("SetViewOrigin", {0, 0});
+        for (const Window& w : windows) {
+            h.call("SetWindow", {w.minX, w.minY, w.maxX, w.maxY});
+            for (const Line& l : lines)
+                for (const char* entry : {"DrawLine", "DrawDashedLine", "DrawBoldLine"})
+                    h.call(entry, {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1),
+                                   static_cast<uint16_t>(l.x2), static_cast<uint16_t>(l.y2)});
+        }
+    }
+    ExpectSame(native, x86, "axis lines in windows out of order");
+    EXPECT_GT(native.session.machine().adapter.counters.windowWrites, 0u);
+}
+
 unsigned EnvOr(const char* name, unsigned fallback) {
     const char* v = std::getenv(name);
     return v && *v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;
