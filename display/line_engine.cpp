@@ -228,7 +228,7 @@ inline void StepLeft(uint16_t& offset, uint16_t& mask) {
 // An exact diagonal walks along X where either end is off the screen (the
 // clipped walk's axis) or the line is dashed (the pattern's axis), and along
 // the rows otherwise, downward, as the native build's diagonal does.
-void EachPixelLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed) {
+[[maybe_unused]] void EachPixelLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed) {
     const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
     const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
     const bool alongX = dx > dy || (dx == dy && (dashed || clipped));

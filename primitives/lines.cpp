@@ -61,7 +61,7 @@ inline constexpr bool kFrontEndPerKind = platform::kFavoursSpeed;
 }
 
 // The 16-bit image's one front end for both kinds of line.
-[[gnu::noinline]] void DrawRelativeShared(Driver& d, int16_t dx, int16_t dy, bool dashed) {
+[[maybe_unused, gnu::noinline]] void DrawRelativeShared(Driver& d, int16_t dx, int16_t dy, bool dashed) {
     DrawRelative(d, dx, dy, dashed);
 }
 
