@@ -229,7 +229,9 @@ inline void StepLeft(uint16_t& offset, uint16_t& mask) {
 // clipped walk's axis) or the line is dashed (the pattern's axis), and along
 // the rows otherwise, downward, as the native build's diagonal does.
 [[maybe_unused]] void EachPixelLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed) {
-    const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
+    // Both X lie on the screen when their bits together do: 1023 is all ones.
+    const bool clipped = static_cast<uint16_t>(x1 | x2) > kScreenMaxX || static_cast<uint16_t>(row1) > kScreenMaxRow ||
+                         static_cast<uint16_t>(row2) > kScreenMaxRow;
     const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
     const bool alongX = dx > dy || (dx == dy && (dashed || clipped));
     // The native build's walks forget the bank first; its diagonal does not.
