@@ -40,7 +40,8 @@ constexpr BoldOffsets BoldOffsetTable[8] = {
 // The class of a displacement. A line along an axis gets the companions of
 // a steep one (a vertical one and a point) or of a shallow one.
 constexpr BoldClass ClassOf(int16_t dx, int16_t dy) {
-    const int32_t ax = dx < 0 ? -int32_t{dx} : dx, ay = dy < 0 ? -int32_t{dy} : dy;
+    // The sizes as words: -32768's is 32768.
+    const auto ax = static_cast<uint16_t>(dx < 0 ? -dx : dx), ay = static_cast<uint16_t>(dy < 0 ? -dy : dy);
     if (ax < ay || dx == 0) return kSteep;
     if (ax > ay) return kShallow;
     return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalEqual;
