@@ -232,7 +232,10 @@ inline void StepLeft(uint16_t& offset, uint16_t& mask) {
     // Both X lie on the screen when their bits together do: 1023 is all ones.
     const bool clipped = static_cast<uint16_t>(x1 | x2) > kScreenMaxX || static_cast<uint16_t>(row1) > kScreenMaxRow ||
                          static_cast<uint16_t>(row2) > kScreenMaxRow;
-    const int dx = Abs(x2 - x1), dy = Abs(row2 - row1);
+    // The extents, taken as words: ends off the screen may lie 65,535 apart,
+    // and the error terms take 32 bits.
+    const int dx = static_cast<uint16_t>(x2 > x1 ? x2 - x1 : x1 - x2);
+    const int dy = static_cast<uint16_t>(row2 > row1 ? row2 - row1 : row1 - row2);
     const bool alongX = dx > dy || (dx == dy && (dashed || clipped));
     // The native build's walks forget the bank first; its diagonal does not.
     if (alongX || dx != dy) d.state.currentBank = kUnknownBank;
@@ -242,7 +245,6 @@ inline void StepLeft(uint16_t& offset, uint16_t& mask) {
         std::swap(a1, b1);
         std::swap(a2, b2);
     }
-    // Ends off the screen may lie 65,535 apart: the error terms take 32 bits.
     const int da = alongX ? dx : dy, db = alongX ? dy : dx;
     const int straight = 2 * db, diagonal = 2 * db - 2 * da;
     int e = 2 * db - da;
