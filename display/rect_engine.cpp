@@ -1,5 +1,7 @@
 #include "display/rect_engine.hpp"
 
+#include <type_traits>
+
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
 #include "display/line_engine.hpp"
@@ -20,13 +22,17 @@ namespace {
 // the complement a value. Both make the same accesses in the same order.
 inline constexpr bool kBatchedRectRows = platform::kFavoursSpeed;
 
+// A rectangle's edges: ints in the native build, words in the 16-bit image,
+// whose compares and moves of them are shorter so.
+using ScreenCoord = std::conditional_t<kBatchedRectRows, int, int16_t>;
+
 struct ScreenRect {
-    int left, top, right, bottom;
+    ScreenCoord left, top, right, bottom;
 };
 
 // Cuts the run from lo to hi on one axis to 0..max; false when it is out of
 // order or misses that range.
-inline bool CutToAxis(int& lo, int& hi, int max) {
+inline bool CutToAxis(ScreenCoord& lo, ScreenCoord& hi, ScreenCoord max) {
     if (lo > hi || hi < 0 || lo > max) return false;
     if (lo < 0) lo = 0;
     if (hi > max) hi = max;
