@@ -19,9 +19,10 @@ namespace {
 // The native build hands a walk over the seam whole where both its ends lie
 // on the screen (the adapter runs it without a batch in between) and a
 // clipped walk's pixels in batches, and keeps a walk of its own for every
-// kind of line; the 16-bit image writes each pixel as one walk per major
-// axis reaches it, which there is both less code and fewer instructions.
-// Both make the same accesses in the same order.
+// kind of line; the 16-bit image writes each pixel as one walk for every
+// sloped line reaches it, and hands a line along an axis to the rectangle
+// engine's cut and rows, which there is both less code and fewer
+// instructions. Both make the same accesses in the same order.
 inline constexpr bool kBatchedLineWalk = platform::kFavoursSpeed;
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
