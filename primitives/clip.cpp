@@ -31,10 +31,10 @@ inline constexpr bool kOutcodesInline = platform::kFavoursSpeed;
 // line whose extents do not fit computes wrapped points that can circle the
 // window for ever; after the fourth move such a line is given up undrawn.
 bool ClipSegment(const DriverState& s, Segment& seg) {
-    constexpr int kMostMoves = 4;
+    constexpr uint8_t kMostMoves = 4;
     const auto outcode = kOutcodesInline ? &OutcodeOf : &Outcode;
     uint8_t endCode = outcode(s, seg.x1, seg.y1);
-    for (int moves = 0;; ++moves) {
+    for (uint8_t moves = 0;; ++moves) {
         uint8_t startCode = outcode(s, seg.x0, seg.y0);
         if ((startCode & endCode) != 0) return false;
         if (startCode == 0 && endCode == 0) return true;
