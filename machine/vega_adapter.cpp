@@ -18,12 +18,6 @@ void VegaAdapter::record(BusOpKind kind, uint16_t address, uint8_t value, uint8_
     trace->record(BusOp{kind, value, bank, address});
 }
 
-void VegaAdapter::deriveBanks() {
-    const uint8_t bank = seq_[kBankRegister];
-    writeBase_ = (bank & 1u) * kBankSize;
-    readBase_ = ((bank >> 2) & 1u) * kBankSize;
-}
-
 void VegaAdapter::deriveFunctionAndBitMask() {
     function_ = (gc_[0x03] >> 3) & 3;
     bitMaskBits_ = gc_[0x08] * 0x01010101u;
@@ -127,6 +121,11 @@ void VegaAdapter::indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value) {
     writeGraphicsRegister(index, value);
 }
 
+uint8_t VegaAdapter::indexedReadTraced(uint16_t indexPort, uint8_t index) {
+    portWrite(indexPort, index);
+    return portRead(static_cast<uint16_t>(indexPort + 1));
+}
+
 uint8_t VegaAdapter::portRead(uint16_t port) {
     ++counters.portAccesses;
     uint8_t value = 0xFF;
@@ -134,7 +133,7 @@ uint8_t VegaAdapter::portRead(uint16_t port) {
         case kSequencerIndex: value = seqIndex_; ++counters.sequencerAccesses[seqIndex_]; break;
         case kSequencerData:
             ++counters.sequencerAccesses[seqIndex_];
-            value = (seqIndex_ >= 0x80 && !extensionsEnabled()) ? 0x00 : seq_[seqIndex_];
+            value = sequencerValue(seqIndex_);
             break;
         case kGraphicsIndex: value = gcIndex_; ++counters.graphicsAccesses[gcIndex_]; break;
         case kGraphicsData: value = gc_[gcIndex_]; ++counters.graphicsAccesses[gcIndex_]; break;

@@ -82,6 +82,12 @@ public:
     // holds the value it had), out of line for the rest.
     inline void indexedSequencerWrite(uint8_t index, uint8_t value);
     inline void indexedGraphicsWrite(uint8_t index, uint8_t value);
+    // A register read through its index and data ports: the same two port
+    // accesses, counters and trace as portWrite(indexPort, index) and then
+    // portRead(indexPort + 1). Inline, as every bank change reads the bank
+    // register before it writes it.
+    inline uint8_t indexedSequencerRead(uint8_t index);
+    inline uint8_t indexedGraphicsRead(uint8_t index);
 
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
@@ -157,6 +163,11 @@ private:
     // a changed value, or a trace attached.
     void indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value);
     void indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value);
+    // The indexed reads with a trace attached: the two port accesses.
+    uint8_t indexedReadTraced(uint16_t indexPort, uint8_t index);
+    uint8_t sequencerValue(uint8_t index) const {
+        return index >= 0x80 && !extensionsEnabled() ? 0x00 : seq_[index];
+    }
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
     // Out of line, so that the window fast path stays small.
@@ -243,13 +254,45 @@ inline void VegaAdapter::deriveMapMask() {
     latchFreeAlways_ = (planes == 0) | latchFreeWhole_;
 }
 
+inline void VegaAdapter::deriveBanks() {
+    const uint8_t bank = seq_[kBankRegister];
+    writeBase_ = (bank & 1u) * kBankSize;
+    readBase_ = ((bank >> 2) & 1u) * kBankSize;
+}
+
+// Inline for the map mask (every colour) and the bank register (every bank
+// change); the derived fields are functions of the registers alone, so
+// deriving them again for an unchanged value changes nothing.
 inline void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
-    if (trace != nullptr || index != 0x02) return indexedSequencerWriteOutOfLine(index, value);
+    const bool mapMask = index == 0x02;
+    const bool bankRegister = index == kBankRegister && extensionsEnabled();
+    if (trace != nullptr || !(mapMask || bankRegister)) return indexedSequencerWriteOutOfLine(index, value);
     counters.portAccesses += 2;
     seqIndex_ = index;
     counters.sequencerAccesses[index] += 2;
     seq_[index] = value;
-    deriveMapMask();
+    if (mapMask) {
+        deriveMapMask();
+    } else {
+        ++counters.bankWrites;
+        deriveBanks();
+    }
+}
+
+inline uint8_t VegaAdapter::indexedSequencerRead(uint8_t index) {
+    if (trace != nullptr) [[unlikely]] return indexedReadTraced(kSequencerIndex, index);
+    counters.portAccesses += 2;
+    seqIndex_ = index;
+    counters.sequencerAccesses[index] += 2;
+    return sequencerValue(index);
+}
+
+inline uint8_t VegaAdapter::indexedGraphicsRead(uint8_t index) {
+    if (trace != nullptr) [[unlikely]] return indexedReadTraced(kGraphicsIndex, index);
+    counters.portAccesses += 2;
+    gcIndex_ = index;
+    counters.graphicsAccesses[index] += 2;
+    return gc_[index];
 }
 
 // The derived fields are functions of the registers alone: a write of the

@@ -198,6 +198,48 @@ TEST_F(AdapterTest, CountsPortAccessesPerRegisterAndWindowTraffic) {
     EXPECT_EQ(trace[7].value, 0x01);
 }
 
+// The indexed calls (one call for index and data) against the same accesses
+// made port by port: the registers, what reads return, the banks and every
+// counter agree, the extended registers locked and unlocked.
+TEST(AdapterIndexed, MatchThePortPairsTheyStandFor) {
+    VegaAdapter ports, indexed;
+    struct Access {
+        uint16_t indexPort;
+        uint8_t index;
+        int value;  // -1: a read
+    };
+    const Access accesses[] = {
+        {0x3C4, 0xF6, 0x05}, {0x3C4, 0xF6, -1}, {0x3C4, 0x06, 0xEA}, {0x3C4, 0xF6, 0x05}, {0x3C4, 0xF6, 0x05},
+        {0x3C4, 0xF6, -1},   {0x3C4, 0x02, 0x03}, {0x3C4, 0x02, -1},  {0x3CE, 0x03, 0x10}, {0x3CE, 0x03, 0x10},
+        {0x3CE, 0x03, -1},   {0x3C4, 0xF6, 0xC0}, {0x3C4, 0x06, 0x00}, {0x3C4, 0xF6, 0x05}, {0x3C4, 0xF6, -1},
+    };
+    for (const Access& x : accesses) {
+        const bool sequencer = x.indexPort == 0x3C4;
+        ports.portWrite(x.indexPort, x.index);
+        if (x.value < 0) {
+            const uint8_t expected = ports.portRead(static_cast<uint16_t>(x.indexPort + 1));
+            EXPECT_EQ(sequencer ? indexed.indexedSequencerRead(x.index) : indexed.indexedGraphicsRead(x.index),
+                      expected)
+                << "read of " << std::hex << int{x.index};
+            continue;
+        }
+        const auto value = static_cast<uint8_t>(x.value);
+        ports.portWrite(static_cast<uint16_t>(x.indexPort + 1), value);
+        if (sequencer) indexed.indexedSequencerWrite(x.index, value);
+        else indexed.indexedGraphicsWrite(x.index, value);
+        EXPECT_EQ(indexed.readBank(), ports.readBank());
+        EXPECT_EQ(indexed.writeBank(), ports.writeBank());
+    }
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(indexed.sequencer(static_cast<uint8_t>(i)), ports.sequencer(static_cast<uint8_t>(i)));
+        EXPECT_EQ(indexed.graphics(static_cast<uint8_t>(i)), ports.graphics(static_cast<uint8_t>(i)));
+        EXPECT_EQ(indexed.counters.sequencerAccesses[i], ports.counters.sequencerAccesses[i]);
+        EXPECT_EQ(indexed.counters.graphicsAccesses[i], ports.counters.graphicsAccesses[i]);
+    }
+    EXPECT_EQ(indexed.counters.portAccesses, ports.counters.portAccesses);
+    EXPECT_EQ(indexed.counters.bankWrites, ports.counters.bankWrites);
+}
+
 // A word read through the window is two byte reads, low byte first: the
 // order decides the latches the next write uses and what the trace shows.
 TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
