@@ -63,7 +63,9 @@ void DrawWholeRectRows(Driver& d, const ScreenRect& r, const SpanLayout& span, u
     const platform::RowBytes bytes{data(span.firstMask), data(0xFF), data(span.lastMask), span.fullBytes,
                                    span.firstMask != 0};
     const int rows = r.bottom - r.top + 1;
-    if (r.top < kFirstBank1Row && r.bottom >= kFirstBank1Row) {
+    // top < kFirstBank1Row <= bottom in one compare (top <= bottom): rarely
+    // true, so the branch is foreseen where the two tests of top were not.
+    if (static_cast<unsigned>(kFirstBank1Row - 1 - r.top) < static_cast<unsigned>(rows - 1)) {
         const int above = kFirstBank1Row - r.top;
         d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
         SelectBank1(d);
@@ -106,7 +108,7 @@ void DrawRows(Driver& d, const ScreenRect& r) {
         // AddressPixel's work, inline: a small rectangle's call is mostly
         // its set-up.
         const SpanLayout span = MakeSpanLayout(r.left, r.right);
-        SelectRowBank(d, r.top);
+        SelectRowBankOnChange(d, r.top);
         DrawWholeRectRows<kComplement>(d, r, span,
                                        PixelOffset(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
     }
