@@ -6,7 +6,7 @@
 
 namespace vegadrv::machine {
 
-VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize]()) {
+VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize + kSpareCells]()) {
     seq_[0x02] = 0x0F;
     gc_[0x08] = 0xFF;
     deriveAll();
@@ -680,6 +680,31 @@ uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, uint32_t head, uint32_t 
     return latches;
 }
 
+// Rows of one to four bytes as one vector of four cells a row, whatever
+// their width: a small rectangle's width changes with every call, and a
+// branch on it is mostly foreseen wrong. The cells past the row's last take
+// a mask of 0, so they are stored as they were loaded (within vram_: its
+// kSpareCells past the window's last cell).
+template <int kFunction>
+uint32_t ModifyRowsOfFourCells(uint32_t* row, uint32_t rows, uint32_t bytes, uint32_t head, uint32_t full,
+                               uint32_t last, uint32_t mask) {
+    const Cells4 lane{0, 1, 2, 3};
+    const auto isLast = reinterpret_cast<Cells4>(lane == bytes - 1);
+    const auto isFirst = reinterpret_cast<Cells4>(lane == 0u);
+    const Cells4 mask4 = reinterpret_cast<Cells4>(lane < bytes) & mask;
+    Cells4 data = (isLast & last) | (~isLast & ((isFirst & head) | (~isFirst & full)));
+    if constexpr (kFunction == 0) data &= mask4;
+    const auto modify = [&](uint32_t* cells) {
+        const Cells4 latches = Load4(cells);
+        if constexpr (kFunction == 0) Store4(cells, data | (latches & ~mask4));
+        else Store4(cells, (Combine<kFunction>(latches, data) & mask4) | (latches & ~mask4));
+    };
+    for (; rows != 1; --rows, row += 128) modify(row);
+    const uint32_t latches = row[bytes - 1];
+    modify(row);
+    return latches;
+}
+
 // Rows of a rectangle in write mode 0 within one bank.
 template <int kFunction>
 uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
@@ -688,14 +713,9 @@ uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_
     constexpr uint32_t kNarrowest = 6;
     if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
         const uint32_t head = b.hasFirst ? first : full;
-        switch (bytes) {
-            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, head, full, last, mask);
-            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, head, full, last, mask);
-            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, head, full, last, mask);
-            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, head, full, last, mask);
-            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
-            default: return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
-        }
+        if (bytes <= 4) return ModifyRowsOfFourCells<kFunction>(row, rows, bytes, head, full, last, mask);
+        if (bytes == 5) return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
+        return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
     }
     uint32_t latches = 0;
     const auto modify = [&](uint32_t* cell, uint32_t data) {

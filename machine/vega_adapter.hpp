@@ -178,6 +178,9 @@ private:
     // combines all four planes with word operations. Allocated and freed in
     // vega_adapter.cpp, so that this header needs no library header: the
     // driver core sees it through the platform seam.
+    // kSpareCells past the last: the row loops may load and store back, as
+    // they were, up to three cells past a row's last.
+    static constexpr uint32_t kSpareCells = 3;
     uint32_t* vram_;
     uint8_t seq_[256] = {};
     uint8_t gc_[256] = {};
