@@ -54,14 +54,27 @@ void DrawWholeRows(Driver& d, const ScreenRect& r) {
     }
 }
 
+// The bytes of MakeSpanLayout(left, right) as the seam's rows take them,
+// each byte's data its mask or the mask's complement, without a branch: a
+// small rectangle's ends change with every call. Everything follows from
+// `end`, the right end's pixel counted from the left end's byte.
+template <bool kComplement>
+platform::RowBytes RowBytesOf(int left, int right) {
+    const auto data = [](unsigned mask) { return static_cast<uint8_t>(kComplement ? ~mask : mask); };
+    const int skipped = left & 7;
+    const int end = skipped + (right - left);
+    const bool oneByte = end < 8;
+    const bool hasFirst = skipped != 0 && !oneByte;
+    const unsigned firstMask = LeftEdgeMasks[skipped];
+    const unsigned lastMask = RightEdgeMasks[end & 7] & (oneByte ? firstMask : 0xFFu);
+    return {data(firstMask), data(0xFF), data(lastMask), static_cast<uint8_t>((end >> 3) - (hasFirst ? 1 : 0)),
+            hasFirst};
+}
+
 // The rows from `offset` (the top row's first byte, its bank selected), in
 // two parts when they meet bank 1, switched between them as the row walk
 // does.
-template <bool kComplement>
-void DrawWholeRectRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uint16_t offset) {
-    const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
-    const platform::RowBytes bytes{data(span.firstMask), data(0xFF), data(span.lastMask), span.fullBytes,
-                                   span.firstMask != 0};
+[[maybe_unused, gnu::always_inline]] inline void DrawWholeRectRows(Driver& d, const ScreenRect& r, const platform::RowBytes& bytes, uint16_t offset) {
     const int rows = r.bottom - r.top + 1;
     // top < kFirstBank1Row <= bottom in one compare (top <= bottom): rarely
     // true, so the branch is foreseen where the two tests of top were not.
@@ -107,10 +120,9 @@ void DrawRows(Driver& d, const ScreenRect& r) {
     } else {
         // AddressPixel's work, inline: a small rectangle's call is mostly
         // its set-up.
-        const SpanLayout span = MakeSpanLayout(r.left, r.right);
         SelectRowBankOnChange(d, r.top);
-        DrawWholeRectRows<kComplement>(d, r, span,
-                                       PixelOffset(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
+        DrawWholeRectRows(d, r, RowBytesOf<kComplement>(r.left, r.right),
+                          PixelOffset(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
     }
 }
 
