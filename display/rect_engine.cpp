@@ -73,8 +73,9 @@ platform::RowBytes RowBytesOf(int left, int right) {
 
 // The rows from `offset` (the top row's first byte, its bank selected), in
 // two parts when they meet bank 1, switched between them as the row walk
-// does.
-[[maybe_unused, gnu::always_inline]] inline void DrawWholeRectRows(Driver& d, const ScreenRect& r, const platform::RowBytes& bytes, uint16_t offset) {
+// does. The native rows' alone, inline in their one caller.
+[[maybe_unused, gnu::always_inline]] inline void DrawWholeRectRows(Driver& d, const ScreenRect& r,
+                                                                  const platform::RowBytes& bytes, uint16_t offset) {
     const int rows = r.bottom - r.top + 1;
     // top < kFirstBank1Row <= bottom in one compare (top <= bottom): rarely
     // true, so the branch is foreseen where the two tests of top were not.
