@@ -738,21 +738,23 @@ uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_
 
 }  // namespace
 
+void VegaAdapter::modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBytes& b) {
+    for (uint32_t r = 0; r < rows; ++r) {
+        uint16_t at = static_cast<uint16_t>(offset + 128 * r);
+        const auto modify = [&](uint8_t data) {
+            (void)windowRead(at);
+            windowWrite(at++, data);
+        };
+        if (b.hasFirst) modify(b.first);
+        for (uint32_t k = 0; k < b.fullCount; ++k) modify(b.full);
+        modify(b.last);
+    }
+}
+
 void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) {
     if (rows == 0) return;
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
-        for (uint32_t r = 0; r < rows; ++r) {
-            uint16_t at = static_cast<uint16_t>(offset + 128 * r);
-            const auto modify = [&](uint8_t data) {
-                (void)windowRead(at);
-                windowWrite(at++, data);
-            };
-            if (b.hasFirst) modify(b.first);
-            for (uint32_t k = 0; k < b.fullCount; ++k) modify(b.full);
-            modify(b.last);
-        }
-        return;
-    }
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]]
+        return modifyRowsBytewise(offset, rows, b);
     const uint32_t perRow = (b.hasFirst ? 1u : 0u) + b.fullCount + 1u;
     counters.windowReads += perRow * rows;
     counters.windowWrites += perRow * rows;

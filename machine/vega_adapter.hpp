@@ -171,6 +171,9 @@ private:
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
     // Out of line, so that the window fast path stays small.
+    // modifyRows byte by byte, for a trace or a state the cell loops do
+    // not cover; out of line, so that the fast path saves few registers.
+    [[gnu::noinline, gnu::cold]] void modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBytes& bytes);
     [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
 
     // Video memory as one 32-bit cell per address: byte k of a cell is the
