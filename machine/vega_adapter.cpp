@@ -705,15 +705,14 @@ uint32_t ModifyRowsOfFourCells(uint32_t* row, uint32_t rows, uint32_t bytes, uin
     return latches;
 }
 
-// Rows of a rectangle in write mode 0 within one bank.
+// Rows of a rectangle in write mode 0 within one bank, five bytes or more.
 template <int kFunction>
-uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
+uint32_t ModifyWideRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
     const uint32_t first = b.first * 0x01010101u, full = b.full * 0x01010101u, last = b.last * 0x01010101u;
     const uint32_t fullCount = b.fullCount;
     constexpr uint32_t kNarrowest = 6;
     if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
         const uint32_t head = b.hasFirst ? first : full;
-        if (bytes <= 4) return ModifyRowsOfFourCells<kFunction>(row, rows, bytes, head, full, last, mask);
         if (bytes == 5) return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
         return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
     }
@@ -734,6 +733,18 @@ uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_
         modify(cell, last);
     }
     return latches;
+}
+
+// Out of line, so that the rows of up to four bytes, a small rectangle's,
+// take a call that saves no registers.
+[[gnu::noinline]] uint32_t ModifyWideRows(uint32_t function, uint32_t* row, uint32_t rows, const RowBytes& b,
+                                          uint32_t mask) {
+    switch (function) {
+        case 0: return ModifyWideRowCells<0>(row, rows, b, mask);
+        case 1: return ModifyWideRowCells<1>(row, rows, b, mask);
+        case 2: return ModifyWideRowCells<2>(row, rows, b, mask);
+        default: return ModifyWideRowCells<3>(row, rows, b, mask);
+    }
 }
 
 }  // namespace
@@ -760,13 +771,19 @@ void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) 
     counters.windowWrites += perRow * rows;
     uint32_t* const row = vram_ + readBase_ + offset;
     const uint32_t mask = bitMaskBits_ & planeBits_;
-    switch (function_) {
-        case 0: latches_ = ModifyRowCells<0>(row, rows, b, mask); break;
-        case 1: latches_ = ModifyRowCells<1>(row, rows, b, mask); break;
-        case 2: latches_ = ModifyRowCells<2>(row, rows, b, mask); break;
-        default: latches_ = ModifyRowCells<3>(row, rows, b, mask); break;
-    }
     latchSource_ = kNoLatchSource;
+    if (perRow > 4) {
+        latches_ = ModifyWideRows(function_, row, rows, b, mask);
+        return;
+    }
+    const uint32_t full = b.full * 0x01010101u, last = b.last * 0x01010101u;
+    const uint32_t head = b.hasFirst ? b.first * 0x01010101u : full;
+    switch (function_) {
+        case 0: latches_ = ModifyRowsOfFourCells<0>(row, rows, perRow, head, full, last, mask); break;
+        case 1: latches_ = ModifyRowsOfFourCells<1>(row, rows, perRow, head, full, last, mask); break;
+        case 2: latches_ = ModifyRowsOfFourCells<2>(row, rows, perRow, head, full, last, mask); break;
+        default: latches_ = ModifyRowsOfFourCells<3>(row, rows, perRow, head, full, last, mask); break;
+    }
 }
 
 void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {
