@@ -685,14 +685,30 @@ uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, uint32_t head, uint32_t 
 // branch on it is mostly foreseen wrong. The cells past the row's last take
 // a mask of 0, so they are stored as they were loaded (within vram_: its
 // kSpareCells past the window's last cell).
+// For each width of one to four cells, the lanes of a row's vector.
+struct FourCellLanes {
+    alignas(16) uint32_t inRow[4];   // all ones in the row's cells
+    alignas(16) uint32_t isLast[4];  // all ones in its last cell
+};
+
+constexpr std::array<FourCellLanes, 5> MakeFourCellLanes() {
+    std::array<FourCellLanes, 5> t{};
+    for (uint32_t bytes = 1; bytes <= 4; ++bytes)
+        for (uint32_t k = 0; k < bytes; ++k) {
+            t[bytes].inRow[k] = ~0u;
+            if (k == bytes - 1) t[bytes].isLast[k] = ~0u;
+        }
+    return t;
+}
+
+constexpr std::array<FourCellLanes, 5> kFourCellLanes = MakeFourCellLanes();
+
 template <int kFunction>
 uint32_t ModifyRowsOfFourCells(uint32_t* row, uint32_t rows, uint32_t bytes, uint32_t head, uint32_t full,
                                uint32_t last, uint32_t mask) {
-    const Cells4 lane{0, 1, 2, 3};
-    const auto isLast = reinterpret_cast<Cells4>(lane == bytes - 1);
-    const auto isFirst = reinterpret_cast<Cells4>(lane == 0u);
-    const Cells4 mask4 = reinterpret_cast<Cells4>(lane < bytes) & mask;
-    Cells4 data = (isLast & last) | (~isLast & ((isFirst & head) | (~isFirst & full)));
+    const Cells4 inRow = Load4(kFourCellLanes[bytes].inRow), isLast = Load4(kFourCellLanes[bytes].isLast);
+    const Cells4 mask4 = inRow & mask;
+    Cells4 data = (isLast & last) | (~isLast & Cells4{head, full, full, full});
     if constexpr (kFunction == 0) data &= mask4;
     const auto modify = [&](uint32_t* cells) {
         const Cells4 latches = Load4(cells);
