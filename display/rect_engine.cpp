@@ -39,7 +39,7 @@ bool CutToScreen(ScreenRect& r) {
 // one bank are one run of whole bytes (in pieces that a run's count holds);
 // the walk still steps into bank 1 where the row walk does.
 template <bool kComplement>
-void DrawWholeRows(Driver& d, const ScreenRect& r) {
+[[gnu::noinline]] void DrawWholeRows(Driver& d, const ScreenRect& r) {
     constexpr int kMaxRunRows = 0xFFFF / kBytesPerRow;
     uint16_t offset = AddressPixel(d, 0, static_cast<int16_t>(r.top));
     for (int row = r.top;;) {
@@ -71,22 +71,27 @@ platform::RowBytes RowBytesOf(int left, int right) {
             hasFirst};
 }
 
-// The rows from `offset` (the top row's first byte, its bank selected), in
-// two parts when they meet bank 1, switched between them as the row walk
-// does. The native rows' alone, inline in their one caller.
+// Rows that meet bank 1: the part above it, then bank 1 selected as the row
+// walk does, then the rest.
+[[maybe_unused, gnu::noinline]] void DrawRectRowsAcrossBank1(Driver& d, int top, int rows,
+                                                             const platform::RowBytes& bytes, uint16_t offset) {
+    const int above = kFirstBank1Row - top;
+    d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
+    SelectBank1(d);
+    offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
+    d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows - above), bytes);
+}
+
+// The rows from `offset` (the top row's first byte, its bank selected). The
+// native rows' alone, inline in their one caller, the rare cases out of
+// line so that the common one saves few registers.
 [[maybe_unused, gnu::always_inline]] inline void DrawWholeRectRows(Driver& d, const ScreenRect& r,
                                                                   const platform::RowBytes& bytes, uint16_t offset) {
     const int rows = r.bottom - r.top + 1;
     // top < kFirstBank1Row <= bottom in one compare (top <= bottom): rarely
     // true, so the branch is foreseen where the two tests of top were not.
-    if (static_cast<unsigned>(kFirstBank1Row - 1 - r.top) < static_cast<unsigned>(rows - 1)) {
-        const int above = kFirstBank1Row - r.top;
-        d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
-        SelectBank1(d);
-        offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
-        d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows - above), bytes);
-        return;
-    }
+    if (static_cast<unsigned>(kFirstBank1Row - 1 - r.top) < static_cast<unsigned>(rows - 1))
+        return DrawRectRowsAcrossBank1(d, r.top, rows, bytes, offset);
     d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows), bytes);
 }
 
