@@ -24,15 +24,14 @@ struct ScreenRect {
 };
 
 // Cuts the rectangle to the screen; false when it is out of order or nothing
-// of it is on the screen.
+// of it is on the screen. Each side is clamped first: a rectangle out of
+// order stays out of order, and one beside the screen comes out of order.
 bool CutToScreen(ScreenRect& r) {
-    if (r.left > r.right || r.top > r.bottom) return false;
-    if (r.right < 0 || r.left > kScreenMaxX || r.bottom < 0 || r.top > kScreenMaxRow) return false;
     if (r.left < 0) r.left = 0;
     if (r.top < 0) r.top = 0;
     if (r.right > kScreenMaxX) r.right = kScreenMaxX;
     if (r.bottom > kScreenMaxRow) r.bottom = kScreenMaxRow;
-    return true;
+    return r.left <= r.right && r.top <= r.bottom;
 }
 
 // Rows as wide as the screen lie back to back in the window, so the rows of
