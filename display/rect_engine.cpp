@@ -20,7 +20,7 @@ namespace {
 inline constexpr bool kBatchedRectRows = platform::kFavoursSpeed;
 
 struct ScreenRect {
-    int left, top, right, bottom;
+    int16_t left, top, right, bottom;
 };
 
 // Cuts the rectangle to the screen; false when it is out of order or nothing
