@@ -151,13 +151,13 @@ void InvertScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16
 }
 
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    ScreenRect r{left, top, right, bottom};
-    if (r.left > r.right || r.top > r.bottom) return;
-    // One column is a vertical line (or a single pixel) in the current colour.
+    // One column is a vertical line (or a single pixel) in the current colour;
+    // the cut finds any other rectangle out of order.
     if (left == right) {
-        DrawScreenLine(d, left, top, right, bottom);
+        if (top <= bottom) DrawScreenLine(d, left, top, right, bottom);
         return;
     }
+    ScreenRect r{left, top, right, bottom};
     if (!CutToScreen(r)) return;
     SetupDrawColor(d);
     DrawRows<false>(d, r);
