@@ -97,28 +97,13 @@ void VegaAdapter::indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value)
     }
 }
 
-void VegaAdapter::indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value) {
-    if (trace != nullptr) [[unlikely]] {
-        portWrite(kSequencerIndex, index);
-        portWrite(kSequencerData, value);
-        return;
-    }
-    counters.portAccesses += 2;
-    seqIndex_ = index;
-    counters.sequencerAccesses[index] += 2;
-    writeSequencer(index, value);
-}
+void VegaAdapter::storeSequencerOutOfLine(uint8_t index, uint8_t value) { writeSequencer(index, value); }
 
-void VegaAdapter::indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value) {
-    if (trace != nullptr) [[unlikely]] {
-        portWrite(kGraphicsIndex, index);
-        portWrite(kGraphicsData, value);
-        return;
-    }
-    counters.portAccesses += 2;
-    gcIndex_ = index;
-    counters.graphicsAccesses[index] += 2;
-    writeGraphicsRegister(index, value);
+void VegaAdapter::storeGraphicsOutOfLine(uint8_t index, uint8_t value) { writeGraphicsRegister(index, value); }
+
+void VegaAdapter::indexedWriteTraced(uint16_t indexPort, uint8_t index, uint8_t value) {
+    portWrite(indexPort, index);
+    portWrite(static_cast<uint16_t>(indexPort + 1), value);
 }
 
 uint8_t VegaAdapter::indexedReadTraced(uint16_t indexPort, uint8_t index) {

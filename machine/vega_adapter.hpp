@@ -159,12 +159,25 @@ private:
     inline void deriveMapMask();
     inline void deriveFunctionAndBitMask();
     void deriveAll();
-    // The indexed writes that the inline paths leave: any other register,
-    // a changed value, or a trace attached.
-    void indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value);
-    void indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value);
-    // The indexed reads with a trace attached: the two port accesses.
+    // The register stores that the inline paths leave (any other register,
+    // a changed value), their accesses already counted.
+    void storeSequencerOutOfLine(uint8_t index, uint8_t value);
+    void storeGraphicsOutOfLine(uint8_t index, uint8_t value);
+    // The indexed writes and reads with a trace attached: the two port
+    // accesses.
+    void indexedWriteTraced(uint16_t indexPort, uint8_t index, uint8_t value);
     uint8_t indexedReadTraced(uint16_t indexPort, uint8_t index);
+    // The counters of an indexed access (two port accesses of one register).
+    void countSequencerPair(uint8_t index) {
+        counters.portAccesses += 2;
+        seqIndex_ = index;
+        counters.sequencerAccesses[index] += 2;
+    }
+    void countGraphicsPair(uint8_t index) {
+        counters.portAccesses += 2;
+        gcIndex_ = index;
+        counters.graphicsAccesses[index] += 2;
+    }
     uint8_t sequencerValue(uint8_t index) const {
         return index >= 0x80 && !extensionsEnabled() ? 0x00 : seq_[index];
     }
@@ -266,48 +279,44 @@ inline void VegaAdapter::deriveBanks() {
     readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
-// Inline for the map mask (every colour) and the bank register (every bank
-// change); the derived fields are functions of the registers alone, so
-// deriving them again for an unchanged value changes nothing.
+// Each indexed access counts itself first, whatever register it reaches:
+// one path for all but a trace. The map mask (every colour) and the bank
+// register (every bank change) are stored inline; the derived fields are
+// functions of the registers alone, so deriving them again for an unchanged
+// value changes nothing.
 inline void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
-    const bool mapMask = index == 0x02;
-    const bool bankRegister = index == kBankRegister && extensionsEnabled();
-    if (trace != nullptr || !(mapMask || bankRegister)) return indexedSequencerWriteOutOfLine(index, value);
-    counters.portAccesses += 2;
-    seqIndex_ = index;
-    counters.sequencerAccesses[index] += 2;
-    seq_[index] = value;
-    if (mapMask) {
+    if (trace != nullptr) [[unlikely]] return indexedWriteTraced(kSequencerIndex, index, value);
+    countSequencerPair(index);
+    if (index == 0x02) {
+        seq_[index] = value;
         deriveMapMask();
-    } else {
+    } else if (index == kBankRegister && extensionsEnabled()) {
         ++counters.bankWrites;
+        seq_[index] = value;
         deriveBanks();
+    } else {
+        storeSequencerOutOfLine(index, value);
     }
 }
 
 inline uint8_t VegaAdapter::indexedSequencerRead(uint8_t index) {
     if (trace != nullptr) [[unlikely]] return indexedReadTraced(kSequencerIndex, index);
-    counters.portAccesses += 2;
-    seqIndex_ = index;
-    counters.sequencerAccesses[index] += 2;
+    countSequencerPair(index);
     return sequencerValue(index);
 }
 
 inline uint8_t VegaAdapter::indexedGraphicsRead(uint8_t index) {
     if (trace != nullptr) [[unlikely]] return indexedReadTraced(kGraphicsIndex, index);
-    counters.portAccesses += 2;
-    gcIndex_ = index;
-    counters.graphicsAccesses[index] += 2;
+    countGraphicsPair(index);
     return gc_[index];
 }
 
-// The derived fields are functions of the registers alone: a write of the
-// value already there derives nothing.
+// A write of the value already there (the function select of every fill)
+// derives nothing.
 inline void VegaAdapter::indexedGraphicsWrite(uint8_t index, uint8_t value) {
-    if (trace != nullptr || gc_[index] != value) return indexedGraphicsWriteOutOfLine(index, value);
-    counters.portAccesses += 2;
-    gcIndex_ = index;
-    counters.graphicsAccesses[index] += 2;
+    if (trace != nullptr) [[unlikely]] return indexedWriteTraced(kGraphicsIndex, index, value);
+    countGraphicsPair(index);
+    if (gc_[index] != value) storeGraphicsOutOfLine(index, value);
 }
 
 }  // namespace vegadrv::machine
