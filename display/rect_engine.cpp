@@ -7,6 +7,7 @@
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
+#include "foundation/core_assert.hpp"
 #include "platform/code_forms.hpp"
 
 namespace vegadrv {
@@ -148,6 +149,14 @@ void InvertScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16
     EnableAllPlanes(d);
     DrawRows<false>(d, r);
     RestoreDefaultModes(d);
+}
+
+void DrawScreenRun(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    VEGADRV_ASSERT(left == right || top == bottom);
+    ScreenRect r{left, top, right, bottom};
+    if (!CutToScreen(r)) return;
+    if (r.top != r.bottom) WriteColumn(d, left, static_cast<int16_t>(r.top), static_cast<int16_t>(r.bottom));
+    else DrawRows<false>(d, r);
 }
 
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
