@@ -1,7 +1,5 @@
 #include "display/rect_engine.hpp"
 
-#include <type_traits>
-
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
 #include "display/line_engine.hpp"
@@ -22,34 +20,26 @@ namespace {
 // the complement a value. Both make the same accesses in the same order.
 inline constexpr bool kBatchedRectRows = platform::kFavoursSpeed;
 
-// A rectangle's edges: ints in the native build, words in the 16-bit image,
-// whose compares and moves of them are shorter so.
-using ScreenCoord = std::conditional_t<kBatchedRectRows, int, int16_t>;
-
 struct ScreenRect {
-    ScreenCoord left, top, right, bottom;
+    int16_t left, top, right, bottom;
 };
 
-// Cuts the run from lo to hi on one axis to 0..max; false when it is out of
-// order or misses that range.
-inline bool CutToAxis(ScreenCoord& lo, ScreenCoord& hi, ScreenCoord max) {
-    if (lo > hi || hi < 0 || lo > max) return false;
-    if (lo < 0) lo = 0;
-    if (hi > max) hi = max;
-    return true;
-}
-
 // Cuts the rectangle to the screen; false when it is out of order or nothing
-// of it is on the screen.
+// of it is on the screen. Each side is clamped first: a rectangle out of
+// order stays out of order, and one beside the screen comes out of order.
 bool CutToScreen(ScreenRect& r) {
-    return CutToAxis(r.left, r.right, kScreenMaxX) && CutToAxis(r.top, r.bottom, kScreenMaxRow);
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > kScreenMaxX) r.right = kScreenMaxX;
+    if (r.bottom > kScreenMaxRow) r.bottom = kScreenMaxRow;
+    return r.left <= r.right && r.top <= r.bottom;
 }
 
 // Rows as wide as the screen lie back to back in the window, so the rows of
 // one bank are one run of whole bytes (in pieces that a run's count holds);
 // the walk still steps into bank 1 where the row walk does.
 template <bool kComplement>
-void DrawWholeRows(Driver& d, const ScreenRect& r) {
+[[gnu::noinline]] void DrawWholeRows(Driver& d, const ScreenRect& r) {
     constexpr int kMaxRunRows = 0xFFFF / kBytesPerRow;
     uint16_t offset = AddressPixel(d, 0, static_cast<int16_t>(r.top));
     for (int row = r.top;;) {
@@ -64,23 +54,44 @@ void DrawWholeRows(Driver& d, const ScreenRect& r) {
     }
 }
 
-// The rows from `offset` (the top row's first byte, its bank selected), in
-// two parts when they meet bank 1, switched between them as the row walk
-// does.
+// The bytes of MakeSpanLayout(left, right) as the seam's rows take them,
+// each byte's data its mask or the mask's complement, without a branch: a
+// small rectangle's ends change with every call. Everything follows from
+// `end`, the right end's pixel counted from the left end's byte.
 template <bool kComplement>
-void DrawWholeRectRows(Driver& d, const ScreenRect& r, const SpanLayout& span, uint16_t offset) {
-    const auto data = [](uint8_t mask) { return kComplement ? static_cast<uint8_t>(~mask) : mask; };
-    const platform::RowBytes bytes{data(span.firstMask), data(0xFF), data(span.lastMask), span.fullBytes,
-                                   span.firstMask != 0};
+platform::RowBytes RowBytesOf(int left, int right) {
+    const auto data = [](unsigned mask) { return static_cast<uint8_t>(kComplement ? ~mask : mask); };
+    const int skipped = left & 7;
+    const int end = skipped + (right - left);
+    const bool oneByte = end < 8;
+    const bool hasFirst = skipped != 0 && !oneByte;
+    const unsigned firstMask = LeftEdgeMasks[skipped];
+    const unsigned lastMask = RightEdgeMasks[end & 7] & (oneByte ? firstMask : 0xFFu);
+    return {data(firstMask), data(0xFF), data(lastMask), static_cast<uint8_t>((end >> 3) - (hasFirst ? 1 : 0)),
+            hasFirst};
+}
+
+// Rows that meet bank 1: the part above it, then bank 1 selected as the row
+// walk does, then the rest.
+[[maybe_unused, gnu::noinline]] void DrawRectRowsAcrossBank1(Driver& d, int top, int rows,
+                                                             const platform::RowBytes& bytes, uint16_t offset) {
+    const int above = kFirstBank1Row - top;
+    d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
+    SelectBank1(d);
+    offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
+    d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows - above), bytes);
+}
+
+// The rows from `offset` (the top row's first byte, its bank selected). The
+// native rows' alone, inline in their one caller, the rare cases out of
+// line so that the common one saves few registers.
+[[maybe_unused, gnu::always_inline]] inline void DrawWholeRectRows(Driver& d, const ScreenRect& r,
+                                                                  const platform::RowBytes& bytes, uint16_t offset) {
     const int rows = r.bottom - r.top + 1;
-    if (r.top < kFirstBank1Row && r.bottom >= kFirstBank1Row) {
-        const int above = kFirstBank1Row - r.top;
-        d.io.modifyWindowRows(offset, static_cast<uint16_t>(above), bytes);
-        SelectBank1(d);
-        offset = static_cast<uint16_t>(offset + above * kBytesPerRow);  // the same column in bank 1
-        d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows - above), bytes);
-        return;
-    }
+    // top < kFirstBank1Row <= bottom in one compare (top <= bottom): rarely
+    // true, so the branch is foreseen where the two tests of top were not.
+    if (static_cast<unsigned>(kFirstBank1Row - 1 - r.top) < static_cast<unsigned>(rows - 1))
+        return DrawRectRowsAcrossBank1(d, r.top, rows, bytes, offset);
     d.io.modifyWindowRows(offset, static_cast<uint16_t>(rows), bytes);
 }
 
@@ -115,10 +126,9 @@ void DrawRows(Driver& d, const ScreenRect& r) {
     } else {
         // AddressPixel's work, inline: a small rectangle's call is mostly
         // its set-up.
-        const SpanLayout span = MakeSpanLayout(r.left, r.right);
-        SelectRowBank(d, r.top);
-        DrawWholeRectRows<kComplement>(d, r, span,
-                                       PixelOffset(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
+        SelectRowBankOnChange(d, r.top);
+        DrawWholeRectRows(d, r, RowBytesOf<kComplement>(r.left, r.right),
+                          PixelOffset(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)));
     }
 }
 
@@ -150,13 +160,13 @@ void DrawScreenRun(Driver& d, int16_t left, int16_t top, int16_t right, int16_t 
 }
 
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    ScreenRect r{left, top, right, bottom};
-    if (r.left > r.right || r.top > r.bottom) return;
-    // One column is a vertical line (or a single pixel) in the current colour.
+    // One column is a vertical line (or a single pixel) in the current colour;
+    // the cut finds any other rectangle out of order.
     if (left == right) {
-        DrawScreenLine(d, left, top, right, bottom);
+        if (top <= bottom) DrawScreenLine(d, left, top, right, bottom);
         return;
     }
+    ScreenRect r{left, top, right, bottom};
     if (!CutToScreen(r)) return;
     SetupDrawColor(d);
     DrawRows<false>(d, r);

@@ -6,7 +6,7 @@
 
 namespace vegadrv::machine {
 
-VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize]()) {
+VegaAdapter::VegaAdapter() : vram_(new uint32_t[kPlaneSize + kSpareCells]()) {
     seq_[0x02] = 0x0F;
     gc_[0x08] = 0xFF;
     deriveAll();
@@ -16,12 +16,6 @@ VegaAdapter::~VegaAdapter() { delete[] vram_; }
 
 void VegaAdapter::record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
     trace->record(BusOp{kind, value, bank, address});
-}
-
-void VegaAdapter::deriveBanks() {
-    const uint8_t bank = seq_[kBankRegister];
-    writeBase_ = (bank & 1u) * kBankSize;
-    readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
 void VegaAdapter::deriveFunctionAndBitMask() {
@@ -103,28 +97,18 @@ void VegaAdapter::indexedWrite(uint16_t indexPort, uint8_t index, uint8_t value)
     }
 }
 
-void VegaAdapter::indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value) {
-    if (trace != nullptr) [[unlikely]] {
-        portWrite(kSequencerIndex, index);
-        portWrite(kSequencerData, value);
-        return;
-    }
-    counters.portAccesses += 2;
-    seqIndex_ = index;
-    counters.sequencerAccesses[index] += 2;
-    writeSequencer(index, value);
+void VegaAdapter::storeSequencerOutOfLine(uint8_t index, uint8_t value) { writeSequencer(index, value); }
+
+void VegaAdapter::storeGraphicsOutOfLine(uint8_t index, uint8_t value) { writeGraphicsRegister(index, value); }
+
+void VegaAdapter::indexedWriteTraced(uint16_t indexPort, uint8_t index, uint8_t value) {
+    portWrite(indexPort, index);
+    portWrite(static_cast<uint16_t>(indexPort + 1), value);
 }
 
-void VegaAdapter::indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value) {
-    if (trace != nullptr) [[unlikely]] {
-        portWrite(kGraphicsIndex, index);
-        portWrite(kGraphicsData, value);
-        return;
-    }
-    counters.portAccesses += 2;
-    gcIndex_ = index;
-    counters.graphicsAccesses[index] += 2;
-    writeGraphicsRegister(index, value);
+uint8_t VegaAdapter::indexedReadTraced(uint16_t indexPort, uint8_t index) {
+    portWrite(indexPort, index);
+    return portRead(static_cast<uint16_t>(indexPort + 1));
 }
 
 uint8_t VegaAdapter::portRead(uint16_t port) {
@@ -134,7 +118,7 @@ uint8_t VegaAdapter::portRead(uint16_t port) {
         case kSequencerIndex: value = seqIndex_; ++counters.sequencerAccesses[seqIndex_]; break;
         case kSequencerData:
             ++counters.sequencerAccesses[seqIndex_];
-            value = (seqIndex_ >= 0x80 && !extensionsEnabled()) ? 0x00 : seq_[seqIndex_];
+            value = sequencerValue(seqIndex_);
             break;
         case kGraphicsIndex: value = gcIndex_; ++counters.graphicsAccesses[gcIndex_]; break;
         case kGraphicsData: value = gc_[gcIndex_]; ++counters.graphicsAccesses[gcIndex_]; break;
@@ -681,22 +665,57 @@ uint32_t ModifyNarrowRows(uint32_t* row, uint32_t rows, uint32_t head, uint32_t 
     return latches;
 }
 
-// Rows of a rectangle in write mode 0 within one bank.
+// Rows of one to four bytes as one vector of four cells a row, whatever
+// their width: a small rectangle's width changes with every call, and a
+// branch on it is mostly foreseen wrong. The cells past the row's last take
+// a mask of 0, so they are stored as they were loaded (within vram_: its
+// kSpareCells past the window's last cell).
+// For each width of one to four cells, the lanes of a row's vector.
+struct FourCellLanes {
+    alignas(16) uint32_t inRow[4];   // all ones in the row's cells
+    alignas(16) uint32_t isLast[4];  // all ones in its last cell
+};
+
+constexpr std::array<FourCellLanes, 5> MakeFourCellLanes() {
+    std::array<FourCellLanes, 5> t{};
+    for (uint32_t bytes = 1; bytes <= 4; ++bytes)
+        for (uint32_t k = 0; k < bytes; ++k) {
+            t[bytes].inRow[k] = ~0u;
+            if (k == bytes - 1) t[bytes].isLast[k] = ~0u;
+        }
+    return t;
+}
+
+constexpr std::array<FourCellLanes, 5> kFourCellLanes = MakeFourCellLanes();
+
 template <int kFunction>
-uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
+uint32_t ModifyRowsOfFourCells(uint32_t* row, uint32_t rows, uint32_t bytes, uint32_t head, uint32_t full,
+                               uint32_t last, uint32_t mask) {
+    const Cells4 inRow = Load4(kFourCellLanes[bytes].inRow), isLast = Load4(kFourCellLanes[bytes].isLast);
+    const Cells4 mask4 = inRow & mask;
+    Cells4 data = (isLast & last) | (~isLast & Cells4{head, full, full, full});
+    if constexpr (kFunction == 0) data &= mask4;
+    const auto modify = [&](uint32_t* cells) {
+        const Cells4 latches = Load4(cells);
+        if constexpr (kFunction == 0) Store4(cells, data | (latches & ~mask4));
+        else Store4(cells, (Combine<kFunction>(latches, data) & mask4) | (latches & ~mask4));
+    };
+    for (; rows != 1; --rows, row += 128) modify(row);
+    const uint32_t latches = row[bytes - 1];
+    modify(row);
+    return latches;
+}
+
+// Rows of a rectangle in write mode 0 within one bank, five bytes or more.
+template <int kFunction>
+uint32_t ModifyWideRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_t mask) {
     const uint32_t first = b.first * 0x01010101u, full = b.full * 0x01010101u, last = b.last * 0x01010101u;
     const uint32_t fullCount = b.fullCount;
     constexpr uint32_t kNarrowest = 6;
     if (const uint32_t bytes = (b.hasFirst ? 1u : 0u) + fullCount + 1u; bytes <= kNarrowest) {
         const uint32_t head = b.hasFirst ? first : full;
-        switch (bytes) {
-            case 1: return ModifyNarrowRows<kFunction, 1>(row, rows, head, full, last, mask);
-            case 2: return ModifyNarrowRows<kFunction, 2>(row, rows, head, full, last, mask);
-            case 3: return ModifyNarrowRows<kFunction, 3>(row, rows, head, full, last, mask);
-            case 4: return ModifyNarrowRows<kFunction, 4>(row, rows, head, full, last, mask);
-            case 5: return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
-            default: return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
-        }
+        if (bytes == 5) return ModifyNarrowRows<kFunction, 5>(row, rows, head, full, last, mask);
+        return ModifyNarrowRows<kFunction, 6>(row, rows, head, full, last, mask);
     }
     uint32_t latches = 0;
     const auto modify = [&](uint32_t* cell, uint32_t data) {
@@ -717,35 +736,55 @@ uint32_t ModifyRowCells(uint32_t* row, uint32_t rows, const RowBytes& b, uint32_
     return latches;
 }
 
+// Out of line, so that the rows of up to four bytes, a small rectangle's,
+// take a call that saves no registers.
+[[gnu::noinline]] uint32_t ModifyWideRows(uint32_t function, uint32_t* row, uint32_t rows, const RowBytes& b,
+                                          uint32_t mask) {
+    switch (function) {
+        case 0: return ModifyWideRowCells<0>(row, rows, b, mask);
+        case 1: return ModifyWideRowCells<1>(row, rows, b, mask);
+        case 2: return ModifyWideRowCells<2>(row, rows, b, mask);
+        default: return ModifyWideRowCells<3>(row, rows, b, mask);
+    }
+}
+
 }  // namespace
+
+void VegaAdapter::modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBytes& b) {
+    for (uint32_t r = 0; r < rows; ++r) {
+        uint16_t at = static_cast<uint16_t>(offset + 128 * r);
+        const auto modify = [&](uint8_t data) {
+            (void)windowRead(at);
+            windowWrite(at++, data);
+        };
+        if (b.hasFirst) modify(b.first);
+        for (uint32_t k = 0; k < b.fullCount; ++k) modify(b.full);
+        modify(b.last);
+    }
+}
 
 void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) {
     if (rows == 0) return;
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
-        for (uint32_t r = 0; r < rows; ++r) {
-            uint16_t at = static_cast<uint16_t>(offset + 128 * r);
-            const auto modify = [&](uint8_t data) {
-                (void)windowRead(at);
-                windowWrite(at++, data);
-            };
-            if (b.hasFirst) modify(b.first);
-            for (uint32_t k = 0; k < b.fullCount; ++k) modify(b.full);
-            modify(b.last);
-        }
-        return;
-    }
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]]
+        return modifyRowsBytewise(offset, rows, b);
     const uint32_t perRow = (b.hasFirst ? 1u : 0u) + b.fullCount + 1u;
     counters.windowReads += perRow * rows;
     counters.windowWrites += perRow * rows;
     uint32_t* const row = vram_ + readBase_ + offset;
     const uint32_t mask = bitMaskBits_ & planeBits_;
-    switch (function_) {
-        case 0: latches_ = ModifyRowCells<0>(row, rows, b, mask); break;
-        case 1: latches_ = ModifyRowCells<1>(row, rows, b, mask); break;
-        case 2: latches_ = ModifyRowCells<2>(row, rows, b, mask); break;
-        default: latches_ = ModifyRowCells<3>(row, rows, b, mask); break;
-    }
     latchSource_ = kNoLatchSource;
+    if (perRow > 4) {
+        latches_ = ModifyWideRows(function_, row, rows, b, mask);
+        return;
+    }
+    const uint32_t full = b.full * 0x01010101u, last = b.last * 0x01010101u;
+    const uint32_t head = b.hasFirst ? b.first * 0x01010101u : full;
+    switch (function_) {
+        case 0: latches_ = ModifyRowsOfFourCells<0>(row, rows, perRow, head, full, last, mask); break;
+        case 1: latches_ = ModifyRowsOfFourCells<1>(row, rows, perRow, head, full, last, mask); break;
+        case 2: latches_ = ModifyRowsOfFourCells<2>(row, rows, perRow, head, full, last, mask); break;
+        default: latches_ = ModifyRowsOfFourCells<3>(row, rows, perRow, head, full, last, mask); break;
+    }
 }
 
 void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {

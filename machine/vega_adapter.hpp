@@ -82,6 +82,12 @@ public:
     // holds the value it had), out of line for the rest.
     inline void indexedSequencerWrite(uint8_t index, uint8_t value);
     inline void indexedGraphicsWrite(uint8_t index, uint8_t value);
+    // A register read through its index and data ports: the same two port
+    // accesses, counters and trace as portWrite(indexPort, index) and then
+    // portRead(indexPort + 1). Inline, as every bank change reads the bank
+    // register before it writes it.
+    inline uint8_t indexedSequencerRead(uint8_t index);
+    inline uint8_t indexedGraphicsRead(uint8_t index);
 
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
@@ -153,13 +159,34 @@ private:
     inline void deriveMapMask();
     inline void deriveFunctionAndBitMask();
     void deriveAll();
-    // The indexed writes that the inline paths leave: any other register,
-    // a changed value, or a trace attached.
-    void indexedSequencerWriteOutOfLine(uint8_t index, uint8_t value);
-    void indexedGraphicsWriteOutOfLine(uint8_t index, uint8_t value);
+    // The register stores that the inline paths leave (any other register,
+    // a changed value), their accesses already counted.
+    void storeSequencerOutOfLine(uint8_t index, uint8_t value);
+    void storeGraphicsOutOfLine(uint8_t index, uint8_t value);
+    // The indexed writes and reads with a trace attached: the two port
+    // accesses.
+    void indexedWriteTraced(uint16_t indexPort, uint8_t index, uint8_t value);
+    uint8_t indexedReadTraced(uint16_t indexPort, uint8_t index);
+    // The counters of an indexed access (two port accesses of one register).
+    void countSequencerPair(uint8_t index) {
+        counters.portAccesses += 2;
+        seqIndex_ = index;
+        counters.sequencerAccesses[index] += 2;
+    }
+    void countGraphicsPair(uint8_t index) {
+        counters.portAccesses += 2;
+        gcIndex_ = index;
+        counters.graphicsAccesses[index] += 2;
+    }
+    uint8_t sequencerValue(uint8_t index) const {
+        return index >= 0x80 && !extensionsEnabled() ? 0x00 : seq_[index];
+    }
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
     // Out of line, so that the window fast path stays small.
+    // modifyRows byte by byte, for a trace or a state the cell loops do
+    // not cover; out of line, so that the fast path saves few registers.
+    [[gnu::noinline, gnu::cold]] void modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBytes& bytes);
     [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
 
     // Video memory as one 32-bit cell per address: byte k of a cell is the
@@ -167,6 +194,9 @@ private:
     // combines all four planes with word operations. Allocated and freed in
     // vega_adapter.cpp, so that this header needs no library header: the
     // driver core sees it through the platform seam.
+    // kSpareCells past the last: the row loops may load and store back, as
+    // they were, up to three cells past a row's last.
+    static constexpr uint32_t kSpareCells = 3;
     uint32_t* vram_;
     uint8_t seq_[256] = {};
     uint8_t gc_[256] = {};
@@ -243,22 +273,50 @@ inline void VegaAdapter::deriveMapMask() {
     latchFreeAlways_ = (planes == 0) | latchFreeWhole_;
 }
 
-inline void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
-    if (trace != nullptr || index != 0x02) return indexedSequencerWriteOutOfLine(index, value);
-    counters.portAccesses += 2;
-    seqIndex_ = index;
-    counters.sequencerAccesses[index] += 2;
-    seq_[index] = value;
-    deriveMapMask();
+inline void VegaAdapter::deriveBanks() {
+    const uint8_t bank = seq_[kBankRegister];
+    writeBase_ = (bank & 1u) * kBankSize;
+    readBase_ = ((bank >> 2) & 1u) * kBankSize;
 }
 
-// The derived fields are functions of the registers alone: a write of the
-// value already there derives nothing.
+// Each indexed access counts itself first, whatever register it reaches:
+// one path for all but a trace. The map mask (every colour) and the bank
+// register (every bank change) are stored inline; the derived fields are
+// functions of the registers alone, so deriving them again for an unchanged
+// value changes nothing.
+inline void VegaAdapter::indexedSequencerWrite(uint8_t index, uint8_t value) {
+    if (trace != nullptr) [[unlikely]] return indexedWriteTraced(kSequencerIndex, index, value);
+    countSequencerPair(index);
+    if (index == 0x02) {
+        seq_[index] = value;
+        deriveMapMask();
+    } else if (index == kBankRegister && extensionsEnabled()) {
+        ++counters.bankWrites;
+        seq_[index] = value;
+        deriveBanks();
+    } else {
+        storeSequencerOutOfLine(index, value);
+    }
+}
+
+inline uint8_t VegaAdapter::indexedSequencerRead(uint8_t index) {
+    if (trace != nullptr) [[unlikely]] return indexedReadTraced(kSequencerIndex, index);
+    countSequencerPair(index);
+    return sequencerValue(index);
+}
+
+inline uint8_t VegaAdapter::indexedGraphicsRead(uint8_t index) {
+    if (trace != nullptr) [[unlikely]] return indexedReadTraced(kGraphicsIndex, index);
+    countGraphicsPair(index);
+    return gc_[index];
+}
+
+// A write of the value already there (the function select of every fill)
+// derives nothing.
 inline void VegaAdapter::indexedGraphicsWrite(uint8_t index, uint8_t value) {
-    if (trace != nullptr || gc_[index] != value) return indexedGraphicsWriteOutOfLine(index, value);
-    counters.portAccesses += 2;
-    gcIndex_ = index;
-    counters.graphicsAccesses[index] += 2;
+    if (trace != nullptr) [[unlikely]] return indexedWriteTraced(kGraphicsIndex, index, value);
+    countGraphicsPair(index);
+    if (gc_[index] != value) storeGraphicsOutOfLine(index, value);
 }
 
 }  // namespace vegadrv::machine

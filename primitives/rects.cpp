@@ -23,9 +23,23 @@ inline constexpr bool kFrontEndPerEntry = platform::kFavoursSpeed;
     core(d, topLeft.x, topLeft.row, bottomRight.x, bottomRight.row);
 }
 
+// At zoom 1 every corner moves by the same amount, the origin less the
+// window's minimum, the sums wrapping as MapToScreen's.
+[[gnu::always_inline]] inline void CutShiftAndDraw(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                                   ScreenRectCore core) {
+    const DriverState& s = d.state;
+    WorldRect r{x1, y1, x2, y2};
+    if (!CutRectWith<&CutRunInline>(s, r)) return;
+    const auto byX = static_cast<int16_t>(s.viewOriginX - s.windowMinX);
+    const auto byY = static_cast<int16_t>(s.viewOriginY - s.windowMinY);
+    core(d, Wrap16(r.left + byX), Wrap16(r.top + byY), Wrap16(r.right + byX), Wrap16(r.bottom + byY));
+}
+
+// The native entries take zoom 1 in their own few instructions and leave
+// any other zoom, with its scale table, to the shared front end.
 template <ScreenRectCore kCore>
 void ClipAndMap(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if constexpr (kFrontEndPerEntry) CutMapAndDraw(d, x1, y1, x2, y2, kCore);
+    if (kFrontEndPerEntry && d.state.zoomFactor == 1) CutShiftAndDraw(d, x1, y1, x2, y2, kCore);
     else ClipAndMapRect(d, x1, y1, x2, y2, kCore);
 }
 

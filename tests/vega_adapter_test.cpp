@@ -198,6 +198,48 @@ TEST_F(AdapterTest, CountsPortAccessesPerRegisterAndWindowTraffic) {
     EXPECT_EQ(trace[7].value, 0x01);
 }
 
+// The indexed calls (one call for index and data) against the same accesses
+// made port by port: the registers, what reads return, the banks and every
+// counter agree, the extended registers locked and unlocked.
+TEST(AdapterIndexed, MatchThePortPairsTheyStandFor) {
+    VegaAdapter ports, indexed;
+    struct Access {
+        uint16_t indexPort;
+        uint8_t index;
+        int value;  // -1: a read
+    };
+    const Access accesses[] = {
+        {0x3C4, 0xF6, 0x05}, {0x3C4, 0xF6, -1}, {0x3C4, 0x06, 0xEA}, {0x3C4, 0xF6, 0x05}, {0x3C4, 0xF6, 0x05},
+        {0x3C4, 0xF6, -1},   {0x3C4, 0x02, 0x03}, {0x3C4, 0x02, -1},  {0x3CE, 0x03, 0x10}, {0x3CE, 0x03, 0x10},
+        {0x3CE, 0x03, -1},   {0x3C4, 0xF6, 0xC0}, {0x3C4, 0x06, 0x00}, {0x3C4, 0xF6, 0x05}, {0x3C4, 0xF6, -1},
+    };
+    for (const Access& x : accesses) {
+        const bool sequencer = x.indexPort == 0x3C4;
+        ports.portWrite(x.indexPort, x.index);
+        if (x.value < 0) {
+            const uint8_t expected = ports.portRead(static_cast<uint16_t>(x.indexPort + 1));
+            EXPECT_EQ(sequencer ? indexed.indexedSequencerRead(x.index) : indexed.indexedGraphicsRead(x.index),
+                      expected)
+                << "read of " << std::hex << int{x.index};
+            continue;
+        }
+        const auto value = static_cast<uint8_t>(x.value);
+        ports.portWrite(static_cast<uint16_t>(x.indexPort + 1), value);
+        if (sequencer) indexed.indexedSequencerWrite(x.index, value);
+        else indexed.indexedGraphicsWrite(x.index, value);
+        EXPECT_EQ(indexed.readBank(), ports.readBank());
+        EXPECT_EQ(indexed.writeBank(), ports.writeBank());
+    }
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(indexed.sequencer(static_cast<uint8_t>(i)), ports.sequencer(static_cast<uint8_t>(i)));
+        EXPECT_EQ(indexed.graphics(static_cast<uint8_t>(i)), ports.graphics(static_cast<uint8_t>(i)));
+        EXPECT_EQ(indexed.counters.sequencerAccesses[i], ports.counters.sequencerAccesses[i]);
+        EXPECT_EQ(indexed.counters.graphicsAccesses[i], ports.counters.graphicsAccesses[i]);
+    }
+    EXPECT_EQ(indexed.counters.portAccesses, ports.counters.portAccesses);
+    EXPECT_EQ(indexed.counters.bankWrites, ports.counters.bankWrites);
+}
+
 // A word read through the window is two byte reads, low byte first: the
 // order decides the latches the next write uses and what the trace shows.
 TEST(MachineWindow, WordAccessesTakeTheLowByteFirst) {
@@ -287,7 +329,13 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                             LineWalk w{0x100, 9, 2, 1, 2, -4, -1, 0, 3, 0, false, 0xFFFFFFFFu};
                                             a->modifyLine(w);
                                         } else if (op == 7) {
-                                            a->modifyRows(0x101, 3, RowBytes{0x0F, data, 0xF0, 2, true});
+                                            // one to six bytes a row, over each other's bytes
+                                            for (uint8_t bytes = 1; bytes <= 6; ++bytes) {
+                                                const bool first = bytes % 2 == 0;
+                                                const auto full = static_cast<uint8_t>(bytes - 1 - (first ? 1 : 0));
+                                                a->modifyRows(static_cast<uint16_t>(0x100 + 3 * bytes), 3,
+                                                              RowBytes{0x0F, data, 0xF0, full, first});
+                                            }
                                         } else {
                                             a->modifyRows(0x105, 2, RowBytes{0x00, data, 0x80, 9, false});
                                         }
@@ -309,6 +357,26 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                 }
     EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 9);
     EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
+}
+
+// A row whose last byte is the window's last, in bank 1: the same bytes as
+// made one by one, and nothing past them.
+TEST(AdapterRuns, RowsEndingAtTheWindowsLastByte) {
+    VegaAdapter fast, bytewise;
+    BusOpLog log;
+    bytewise.trace = &log;
+    for (VegaAdapter* a : {&fast, &bytewise}) {
+        a->portWrite(0x3C4, 0x06);
+        a->portWrite(0x3C5, 0xEA);
+        a->portWrite(0x3C4, 0xF6);
+        a->portWrite(0x3C5, 0x05);
+        for (const uint16_t o : {0xFF7E, 0xFF7F, 0xFFFE, 0xFFFF}) a->setPlaneByte(0, 1, o, 0x42);
+        a->modifyRows(0xFF7F, 2, RowBytes{0x00, 0xFF, 0x81, 0, false});
+    }
+    for (const uint16_t o : {0xFF7E, 0xFF7F, 0xFFFE, 0xFFFF})
+        EXPECT_EQ(fast.planeByte(0, 1, o), bytewise.planeByte(0, 1, o)) << o;
+    EXPECT_EQ(fast.planeByte(0, 1, 0xFFFF), 0x81);
+    EXPECT_EQ(fast.counters.windowWrites, bytewise.counters.windowWrites);
 }
 
 TEST(AdapterRuns, HandTheTraceEveryAccessInOrder) {

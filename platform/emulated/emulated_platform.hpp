@@ -29,9 +29,9 @@ public:
 
     // Adapter registers.
     void writeSequencer(uint8_t index, uint8_t value) { a_->indexedSequencerWrite(index, value); }
-    uint8_t readSequencer(uint8_t index) { return readIndexed(0x3C4, index); }
+    uint8_t readSequencer(uint8_t index) { return a_->indexedSequencerRead(index); }
     void writeGraphics(uint8_t index, uint8_t value) { a_->indexedGraphicsWrite(index, value); }
-    uint8_t readGraphics(uint8_t index) { return readIndexed(0x3CE, index); }
+    uint8_t readGraphics(uint8_t index) { return a_->indexedGraphicsRead(index); }
 
     // The 64 KB memory window at A000h.
     [[gnu::always_inline]] uint8_t readWindow(uint16_t offset) { return a_->windowRead(offset); }
@@ -82,11 +82,6 @@ public:
     uint16_t codeSegment() const;
 
 private:
-    uint8_t readIndexed(uint16_t port, uint8_t index) {
-        a_->portWrite(port, index);
-        return a_->portRead(static_cast<uint16_t>(port + 1));
-    }
-
     static constexpr uint32_t kWindowBase = 0xA0000;
     uint16_t readWordOutOfLine(FarPtr p);
     void writeWordOutOfLine(FarPtr p, uint16_t v);
