@@ -1,4 +1,4 @@
-// The driver of the 16-bit image and the C++ side of its entry glue.
+// The driver of the 16-bit image and what its entry glue takes from the core.
 
 #include "foundation/driver.hpp"
 #include "entries/entry_table.hpp"
@@ -18,22 +18,15 @@ namespace vegadrv::real_mode {
 
 static_assert(__builtin_offsetof(Driver, state) == 0);
 
-[[gnu::used]] static void ExportStateSize() {
+// Two sizes for the linker script: the state's, and the bytes at the top of
+// the driver's stack where the glue puts a call's parameter words
+// (EntryWords), as many as an entry takes at most.
+[[gnu::used]] static void ExportSizes() {
     asm volatile(".globl vegadrv16_state_bytes\n\t"
-                 ".set vegadrv16_state_bytes, %c0" ::"i"(sizeof(DriverState)));
-}
-
-// The slot number that the load entry's glue passes.
-inline constexpr uint16_t kLoadEntrySlot = 0xFFFF;
-
-// Called by the glue (entry_glue.S) on the driver's own stack with DS = ES =
-// SS = the data segment: runs slot `slot` on the parameters that the host
-// pushed, the last of them at stackSegment:stackOffset. The result goes back
-// as DX:AX. An entry that is not built yet does nothing and returns 0.
-extern "C" [[gnu::regparm(3)]] uint32_t vegadrv16_dispatch(uint16_t slot, uint16_t stackOffset,
-                                                            uint16_t stackSegment) {
-    const int call = slot == kLoadEntrySlot ? kLoadEntryCall : slot;
-    return CallEntry(ImageDriver, call, FarPtr{stackOffset, stackSegment});
+                 ".set vegadrv16_state_bytes, %c0\n\t"
+                 ".globl vegadrv16_entry_words_bytes\n\t"
+                 ".set vegadrv16_entry_words_bytes, %c1" ::"i"(sizeof(DriverState)),
+                 "i"(2 * kMaxEntryWords));
 }
 
 }  // namespace vegadrv::real_mode

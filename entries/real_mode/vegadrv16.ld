@@ -113,6 +113,9 @@ SECTIONS
   }
   vegadrv16_data_bytes = ALIGN(vegadrv16_data_end + STACK_BYTES, 16);
   vegadrv16_stack_top = vegadrv16_data_bytes;
+  /* A call's parameter words lie at the stack's top, where the glue copies
+     them; the stack of the call grows down from below them. */
+  vegadrv16_entry_words = vegadrv16_stack_top - vegadrv16_entry_words_bytes;
   ASSERT(vegadrv16_data_bytes < 0x10000, "the data and the driver's stack do not fit a segment")
 
   /* Code to data, plus the data and its stack, plus two paragraphs. */
