@@ -42,10 +42,18 @@ extern Driver ImageDriver asm("vegadrv16_state");
 extern "C" const uint16_t EntryWords[] asm("vegadrv16_entry_words");
 using EntryThunk = uint32_t (*)();
 inline constexpr bool kWordsAsPushed = true;
+// An entry without a result leaves in DX:AX whatever its code left there:
+// the host may not use those registers after it.
+[[gnu::always_inline]] inline uint32_t NoResult() {
+    uint32_t leftOver;
+    asm("" : "=a"(leftOver));
+    return leftOver;
+}
 #else
 using EntryThunk = uint32_t (*)(Driver&, const uint16_t* words);
 inline uint32_t RunThunk(EntryThunk thunk, Driver& d, const uint16_t* words) { return thunk(d, words); }
 inline constexpr bool kWordsAsPushed = false;
+inline uint32_t NoResult() { return 0; }
 #endif
 
 struct EntrySpec {
@@ -131,7 +139,7 @@ template <typename R, typename... A, R (*F)(Driver&, A...)> struct Bind<F> {
     static uint32_t invoke(Driver& d, const uint16_t* w, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
             F(d, Param<A>::decode(w + Layout<A...>::start(I))...);
-            return 0;
+            return NoResult();
         } else {
             return Result<R>::encode(F(d, Param<A>::decode(w + Layout<A...>::start(I))...));
         }
