@@ -24,6 +24,40 @@ bool UsesBitmapFont(Driver& d, const TextSource& text, int16_t size) {
     return !(text.length(d) == 1 && text.at(d, 1) <= kLastBlankCode);
 }
 
+// Draws one glyph of the stroke font at the current position, `size` font
+// units to a unit.
+void DrawGlyph(Driver& d, uint16_t entry, int16_t size) {
+    const int16_t unit = Wrap16(int32_t{size} * StrokeScaleOf(entry));
+    const int16_t originX = d.state.currentX, originY = d.state.currentY;
+    for (const int8_t* p = StrokeListOf(entry);;) {
+        int8_t b = *p++;
+        int16_t dx, dy;
+        if (!StrokeIsControl(b)) {
+            dx = StrokeDx(b);
+            dy = StrokeDy(b);
+        draw:
+            DrawLineRel(d, Wrap16(int32_t{dx} * unit), Wrap16(int32_t{dy} * unit));
+            continue;
+        }
+        const uint8_t k = StrokeControl(b);
+        if (k == kStrokeMoveNext) {
+            b = *p++;
+            MoveCurrentBy(d.state, Wrap16(int32_t{StrokeDx(b)} * unit), Wrap16(int32_t{StrokeDy(b)} * unit));
+            continue;
+        }
+        if (k == kStrokeDrawEight) {
+            dx = 8;
+            dy = 0;
+            goto draw;
+        }
+        if (k != kStrokeEndAsDrawn) {
+            d.state.currentX = Wrap16(originX + int32_t{k} * unit);
+            d.state.currentY = originY;
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
@@ -51,16 +85,12 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
                 d.state.currentY = penY;
             }
             const uint8_t g = code & kGlyphBits;
-            uint16_t list = StrokeFont.mainIndex[g];
+            uint16_t entry = StrokeFont.mainIndex[g];
             if (d.state.symbolPending) {
                 d.state.symbolPending = 0;
-                if (g < kStrokeSymbolCodes) list = StrokeFont.symbolIndex[g];
+                if (g < kStrokeSymbolCodes) entry = StrokeFont.symbolIndex[g];
             }
-            for (const uint16_t* w = &StrokeFont.words[list]; *w != 0; ++w) {
-                const int16_t dx = Wrap16(int32_t{StrokeDx(*w)} * s), dy = Wrap16(int32_t{StrokeDy(*w)} * s);
-                if (StrokePenDown(*w)) DrawLineRel(d, dx, dy);
-                else MoveCurrentBy(d.state, dx, dy);
-            }
+            DrawGlyph(d, entry, s);
         }
     }
     d.state.currentX = startX;
