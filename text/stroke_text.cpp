@@ -98,45 +98,46 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
     d.state.symbolPending = 0;
 }
 
-void DrawStrokePTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y, int16_t size) {
-    if (IsSymbolMarker(d, text)) {
-        d.state.symbolPending = 1;
-        return;
-    }
-    if (UsesBitmapFont(d, text, size)) {
-        DrawPTextFrom(d, text, x, y);
-        d.state.symbolPending = 0;
-        return;
-    }
-    d.state.currentX = x;
-    d.state.currentY = y;
-    RenderStrokeText(d, text, size);
-}
-
-void DrawStrokePText(Driver& d, FarPtr text, int16_t x, int16_t y, int16_t size) {
-    DrawStrokePTextFrom(d, TextSource::Host(text), x, y, size);
-}
-
-void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t size) {
-    const TextSource source = TextSource::Host(text);
-    if (UsesBitmapFont(d, source, size)) {
-        DrawPTextRelFrom(d, source, dx, dy);
-        d.state.symbolPending = 0;
-        return;
-    }
-    MoveCurrentBy(d.state, dx, dy);
-    RenderStrokeText(d, source, size);
-}
-
 namespace {
+
+// The symbol marker arms the symbol index and draws nothing.
+bool TakeSymbolMarker(Driver& d, const TextSource& text) {
+    if (!IsSymbolMarker(d, text)) return false;
+    d.state.symbolPending = 1;
+    return true;
+}
+
+// Draws a text at the current position, in the font that its size and the
+// zoom choose.
+void DrawStrokeTextAt(Driver& d, const TextSource& text, int16_t size) {
+    if (UsesBitmapFont(d, text, size)) {
+        RenderBitmapText(d, text);
+        d.state.symbolPending = 0;
+    } else {
+        RenderStrokeText(d, text, size);
+    }
+}
 
 // DrawStrokeText and DrawStrokeTextRel once the position is set.
 void DrawStrokeTextHere(Driver& d, int16_t limit, FarPtr text, int16_t size) {
     const TextSource copy = CopyToTextBuffer(d, limit, text);
-    DrawStrokePTextFrom(d, copy, d.state.currentX, d.state.currentY, size);
+    if (!TakeSymbolMarker(d, copy)) DrawStrokeTextAt(d, copy, size);
 }
 
 }  // namespace
+
+void DrawStrokePText(Driver& d, FarPtr text, int16_t x, int16_t y, int16_t size) {
+    const TextSource source = TextSource::Host(text);
+    if (TakeSymbolMarker(d, source)) return;
+    d.state.currentX = x;
+    d.state.currentY = y;
+    DrawStrokeTextAt(d, source, size);
+}
+
+void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t size) {
+    MoveCurrentBy(d.state, dx, dy);
+    DrawStrokeTextAt(d, TextSource::Host(text), size);
+}
 
 void DrawStrokeText(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t size) {
     d.state.currentX = x;
