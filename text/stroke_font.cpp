@@ -427,8 +427,8 @@ struct Packer {
 
 consteval Packer Pack() {
     Packer p;
-    for (int i = 0; i < kStrokeMainCodes; ++i) p.t.mainIndex[i] = p.entryFor(kLayout.mainIndex[i]);
-    for (int i = 0; i < kStrokeSymbolCodes; ++i) p.t.symbolIndex[i] = p.entryFor(kLayout.symbolIndex[i]);
+    for (int i = 0; i < kStrokeMainCodes; ++i) p.t.index[i] = p.entryFor(kLayout.mainIndex[i]);
+    for (int i = 0; i < kStrokeSymbolCodes; ++i) p.t.index[kStrokeSymbolIndex + i] = p.entryFor(kLayout.symbolIndex[i]);
     return p;
 }
 
@@ -469,9 +469,9 @@ consteval bool UnpacksTo(uint16_t entry, uint16_t start) {
 
 consteval bool EveryEntryUnpacks() {
     for (int i = 0; i < kStrokeMainCodes; ++i)
-        if (!UnpacksTo(kPacker.t.mainIndex[i], kLayout.mainIndex[i])) return false;
+        if (!UnpacksTo(kPacker.t.index[i], kLayout.mainIndex[i])) return false;
     for (int i = 0; i < kStrokeSymbolCodes; ++i)
-        if (!UnpacksTo(kPacker.t.symbolIndex[i], kLayout.symbolIndex[i])) return false;
+        if (!UnpacksTo(kPacker.t.index[kStrokeSymbolIndex + i], kLayout.symbolIndex[i])) return false;
     return true;
 }
 static_assert(EveryEntryUnpacks(), "a packed glyph list does not give its glyph's strokes");

@@ -31,9 +31,11 @@ inline constexpr int kStrokeMainCodes = 128;
 inline constexpr int kStrokeSymbolCodes = 27;
 inline constexpr int kStrokeFontBytes = 984;  // checked against the glyphs where they are packed
 
+// The main index, then the symbol index at kStrokeSymbolIndex.
+inline constexpr int kStrokeSymbolIndex = kStrokeMainCodes;
+
 struct StrokeFontTables {
-    uint16_t mainIndex[kStrokeMainCodes];
-    uint16_t symbolIndex[kStrokeSymbolCodes];
+    uint16_t index[kStrokeMainCodes + kStrokeSymbolCodes];
     int8_t bytes[kStrokeFontBytes];
 };
 

@@ -65,32 +65,29 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
     const uint8_t n = text.length(d);
     if (n != 0 && size != 0) {
         const int16_t s = size < 0 ? Wrap16(-size) : size;
+        const int16_t eight = Wrap16(int32_t{8} * s);
+        // A column: after each character its advance is taken back and the
+        // next one starts 10 units lower.
         int16_t stepX = 0, stepY = 0;
         if (size < 0) {
-            // A column: each character's advance is taken back and the next
-            // one starts 10 units lower. Start one step early so that the
-            // first step brings the first character to the start.
-            stepX = Wrap16(int32_t{-8} * s);
+            stepX = Wrap16(-eight);
             stepY = Wrap16(int32_t{10} * s);
-            MoveCurrentBy(d.state, Wrap16(-stepX), Wrap16(-stepY));
         }
         for (uint16_t i = 1; i <= n; ++i) {
-            MoveCurrentBy(d.state, stepX, stepY);
             const uint8_t code = text.at(d, i);
             if (code & kOverbarCode) {
-                const int16_t penX = d.state.currentX, penY = d.state.currentY;
-                d.state.currentY = Wrap16(penY - int32_t{8} * s);
-                DrawLineRel(d, Wrap16(int32_t{8} * s), 0);
-                d.state.currentX = penX;
-                d.state.currentY = penY;
+                // The bar, one unit above the capitals; the pen goes back.
+                MoveCurrentBy(d.state, 0, Wrap16(-eight));
+                DrawLineRel(d, eight, 0);
+                MoveCurrentBy(d.state, Wrap16(-eight), eight);
             }
-            const uint8_t g = code & kGlyphBits;
-            uint16_t entry = StrokeFont.mainIndex[g];
+            uint16_t g = code & kGlyphBits;
             if (d.state.symbolPending) {
                 d.state.symbolPending = 0;
-                if (g < kStrokeSymbolCodes) entry = StrokeFont.symbolIndex[g];
+                if (g < kStrokeSymbolCodes) g += kStrokeSymbolIndex;
             }
-            DrawGlyph(d, entry, s);
+            DrawGlyph(d, StrokeFont.index[g], s);
+            MoveCurrentBy(d.state, stepX, stepY);
         }
     }
     d.state.currentX = startX;
