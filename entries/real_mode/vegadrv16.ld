@@ -6,8 +6,9 @@
  *                      from 0 (DS:0), up to the end of its variables
  *
  * The segments are as large as the link makes them: the data segment starts
- * at the paragraph after the last byte of code, and beyond the file's end it
- * has the driver's stack (STACK_BYTES, grows down from the segment's end).
+ * at the paragraph after the last byte of code, and at its end it has the
+ * driver's stack (STACK_BYTES, grows down from the segment's end), whose
+ * lowest bytes are the file's last: the line printed at the DOS prompt.
  * The resident size that LoadEntry reports and the MZ header's minimum
  * allocation both come from these numbers.
  *
@@ -109,9 +110,14 @@ SECTIONS
     . = ALIGN(2);
     vegadrv16_resident_paragraphs = .;
     SHORT(vegadrv16_resident)
+    /* The line printed when DOS starts the image as a program, which then
+       ends before any call: the lowest bytes of the stack, which a host's
+       calls may overwrite. */
+    vegadrv16_stack_bottom = .;
+    KEEP(*(.prompt_text))
     vegadrv16_data_end = .;
   }
-  vegadrv16_data_bytes = ALIGN(vegadrv16_data_end + STACK_BYTES, 16);
+  vegadrv16_data_bytes = ALIGN(vegadrv16_stack_bottom + STACK_BYTES, 16);
   vegadrv16_stack_top = vegadrv16_data_bytes;
   /* A call's parameter words lie at the stack's top, where the glue copies
      them; the stack of the call grows down from below them. */
