@@ -38,7 +38,7 @@ constexpr int WordsOf(ParamKind k) { return k == ParamKind::Far ? 2 : 1; }
 // of the driver's stack (EntryWords), so each word has a fixed address too
 // and a far pointer lies as offset then segment, one 32-bit load.
 #if defined(VEGADRV_REAL_MODE)
-extern Driver ImageDriver asm("vegadrv16_state");
+extern Driver ImageDriver;
 extern "C" const uint16_t EntryWords[] asm("vegadrv16_entry_words");
 using EntryThunk = uint32_t (*)();
 inline constexpr bool kWordsAsPushed = true;

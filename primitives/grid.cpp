@@ -64,10 +64,12 @@ void DrawGridOffset(Driver& d, uint16_t step, int16_t offsetX, int16_t offsetY) 
     // changes at most once after the first dot's selection.
     const DotRange across = OnScreen(x0, p, columns, kScreenMaxX);
     const DotRange down = OnScreen(row0, p, rows, kScreenMaxRow);
-    for (int32_t i = down.first; i <= down.last; ++i) {
-        const auto row = static_cast<int16_t>(row0 + i * p);
-        for (int32_t j = across.first; j <= across.last; ++j)
-            WritePixel(d, static_cast<int16_t>(x0 + j * p), row);
+    const auto firstX = static_cast<int16_t>(x0 + across.first * p);
+    auto row = static_cast<int16_t>(row0 + down.first * p);
+    for (int32_t i = down.last - down.first; i >= 0; --i, row = static_cast<int16_t>(row + p)) {
+        auto x = firstX;
+        for (int32_t j = across.last - across.first; j >= 0; --j, x = static_cast<int16_t>(x + p))
+            WritePixel(d, x, row);
     }
 }
 

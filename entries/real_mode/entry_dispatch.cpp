@@ -10,13 +10,13 @@ namespace vegadrv {
 // is at a symbol of its own (vegadrv16_state), and the state's size is one
 // too: the MZ header records both for tools that read a running driver's
 // state (the state comes first in a Driver).
+constinit DriverState Driver::state{};
+constinit platform::Platform Driver::io{};
 constinit Driver ImageDriver{};
 
 }  // namespace vegadrv
 
 namespace vegadrv::real_mode {
-
-static_assert(__builtin_offsetof(Driver, state) == 0);
 
 // Two sizes for the linker script: the state's, and the bytes at the top of
 // the driver's stack where the glue puts a call's parameter words
