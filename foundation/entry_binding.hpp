@@ -31,12 +31,11 @@ constexpr int WordsOf(ParamKind k) { return k == ParamKind::Far ? 2 : 1; }
 //
 // The native host hands the words in declaration order (a far pointer's
 // segment word before its offset word). The 16-bit image has one driver
-// (entries/real_mode/entry_dispatch.cpp), and its thunks name it rather than
-// take it: the link-time optimiser then knows the driver's address in every
-// entry, and its fields become fixed addresses. Its glue copies the words as
-// the host pushed them, the last one lowest, to one fixed place at the top
-// of the driver's stack (EntryWords), so each word has a fixed address too
-// and a far pointer lies as offset then segment, one 32-bit load.
+// (entries/real_mode/entry_dispatch.cpp), which its thunks name rather than
+// take. Its glue copies the words as the host pushed them, the last one
+// lowest, to one fixed place at the top of the driver's stack (EntryWords),
+// so each word has a fixed address and a far pointer lies as offset then
+// segment, one 32-bit load.
 #if defined(VEGADRV_REAL_MODE)
 extern Driver ImageDriver;
 extern "C" const uint16_t EntryWords[] asm("vegadrv16_entry_words");

@@ -5,11 +5,12 @@
 
 namespace vegadrv {
 
-// The one driver, declared where the entry thunks name it. Its initial
-// values are in the image, so no code runs before the first entry. Its state
-// is at a symbol of its own (vegadrv16_state), and the state's size is one
-// too: the MZ header records both for tools that read a running driver's
-// state (the state comes first in a Driver).
+// The one driver: its state and seam are static members of Driver here
+// (foundation/driver.hpp), and ImageDriver, which the entry thunks hand to
+// the entries, only names them. The initial values are in the image, so no
+// code runs before the first entry. The state is at a symbol of its own
+// (vegadrv16_state), and the state's size is one too: the MZ header records
+// both for tools that read a running driver's state.
 constinit DriverState Driver::state{};
 constinit platform::Platform Driver::io{};
 constinit Driver ImageDriver{};
