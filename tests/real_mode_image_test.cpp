@@ -1,6 +1,6 @@
 // The 16-bit image as a host finds it: an MZ file whose header fits the file,
 // whose relocations list the segment words, and whose load module starts
-// with the header, the entry table and the far-return stubs, checked against
+// with the header, the entry table and the entry stubs, checked against
 // the core's own entry table.
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ Image ReadImage() {
     return img;
 }
 
-// call near / retf bytes / the thunk's code offset
+// call near / the parameter bytes / the thunk's code offset
 struct Stub {
     bool wellFormed;
     uint16_t callTarget;
@@ -58,10 +58,10 @@ struct Stub {
 
 Stub StubAt(const std::vector<uint8_t>& v, uint16_t at) {
     Stub s{};
-    s.wellFormed = v.at(at) == 0xE8 && v.at(at + 3u) == 0xCA;
+    s.wellFormed = v.at(at) == 0xE8;
     s.callTarget = static_cast<uint16_t>(at + 3u + WordAt(v, at + 1u));
-    s.bytesRemoved = WordAt(v, at + 4u);
-    s.thunk = WordAt(v, at + 6u);
+    s.bytesRemoved = v.at(at + 3u);
+    s.thunk = WordAt(v, at + 4u);
     return s;
 }
 

@@ -2,20 +2,20 @@
  * slot, plus the stub that the header's jump reaches.
  *
  * A stub is
- *     call EnterDriver     ; near
- *     retf bytes           ; the slot's parameter bytes
+ *     call EnterDriver     ; near, never returned to
+ *     db   bytes           ; the slot's parameter bytes
  *     dw   thunk           ; the code offset of the slot's thunk
  * The stubs and the table come from entry_list.inc, which the build writes
- * from the core's own entry table, so every retf removes exactly the bytes
- * of its slot's parameter list; the core names each thunk
+ * from the core's own entry table, so every slot removes exactly the bytes
+ * of its parameter list; the core names each thunk
  * (entries/entry_table.cpp).
  *
  * EnterDriver switches to the driver's data segment and its own stack (the
  * host's SS is not the driver's, and the compiled code takes SS = DS),
  * copies the parameter words as they lie to vegadrv16_entry_words, calls
- * the thunk that its stub names and comes back with the result in DX:AX.
- * The stub tells it both: its byte count is the retf's operand, the word
- * after the return address's byte, and the thunk follows. It keeps every
+ * the thunk that its stub names and returns to the host with the result in
+ * DX:AX, the parameters removed: it moves the host's far return address and
+ * DS up over them, so that one far return ends the call. It keeps every
  * other register of the host: the segment registers, SP, BX, CX, SI, DI,
  * BP with the high halves of their 32-bit registers (the compiled code
  * keeps EBX, ESI, EDI and EBP itself), and the flags (the direction flag
@@ -31,9 +31,10 @@
  */
 
 #define STUB_RETURN 2
+#define FAR_RETURN 4
 #define HOST_PARAMETERS 8
-#define STUB_BYTES 1           /* the retf's operand, after its opcode */
-#define STUB_THUNK 3
+#define STUB_BYTES 0           /* offsets from the stub's return address */
+#define STUB_THUNK 1
 
     .code16
 
@@ -52,8 +53,7 @@
     .section .text.entry_glue, "ax"
 .macro STUB thunk, bytes
     call EnterDriver
-    .byte 0xCA                          /* retf imm16, always the 3-byte form */
-    .word \bytes
+    .byte \bytes
     .word \thunk
 .endm
 .macro ENTRY_SLOT slot, bytes
@@ -105,7 +105,7 @@ EnterDriver:
     movw host_stack, %si
     movw host_stack + 4, %ds            /* the host's stack */
     movw STUB_RETURN(%si), %bx
-    movw %cs:STUB_BYTES(%bx), %cx
+    movzbw %cs:STUB_BYTES(%bx), %cx
     addw $HOST_PARAMETERS, %si
     movw $vegadrv16_entry_words, %di
     shrw $1, %cx
@@ -115,6 +115,18 @@ EnterDriver:
     calll *%ecx
     movl %eax, %edx
     shrl $16, %edx
+
+    /* The host's DS and far return address go up by the parameter bytes,
+       where one POP and a far return remove them all. */
+    movzbw %cs:STUB_BYTES(%bx), %bx
+    movw host_stack, %si
+    movw host_stack + 4, %es
+    movl %es:FAR_RETURN(%si), %ecx
+    movl %ecx, %es:FAR_RETURN(%bx,%si)
+    movw %es:(%si), %cx
+    movw %cx, %es:STUB_RETURN(%bx,%si)
+    leaw STUB_RETURN(%bx,%si), %cx
+    movw %cx, host_stack
 
     popw %di
     popw %si
@@ -126,7 +138,7 @@ EnterDriver:
     popfw
     lssl host_stack, %esp               /* the host's SS:ESP at once */
     popw %ds
-    ret
+    lret
 
 /* Started by DOS: DS is the program's PSP, SS the data segment. */
 StartedByDos:
