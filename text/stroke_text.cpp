@@ -65,18 +65,18 @@ void RenderStrokeText(Driver& d, const TextSource& text, int16_t size) {
     const uint8_t n = text.length(d);
     if (n != 0 && size != 0) {
         const int16_t s = size < 0 ? Wrap16(-size) : size;
-        const int16_t eight = Wrap16(int32_t{8} * s);
         // A column: after each character its advance is taken back and the
         // next one starts 10 units lower.
         int16_t stepX = 0, stepY = 0;
         if (size < 0) {
-            stepX = Wrap16(-eight);
+            stepX = Wrap16(int32_t{-8} * s);
             stepY = Wrap16(int32_t{10} * s);
         }
         for (uint16_t i = 1; i <= n; ++i) {
             const uint8_t code = text.at(d, i);
             if (code & kOverbarCode) {
                 // The bar, one unit above the capitals; the pen goes back.
+                const int16_t eight = Wrap16(int32_t{8} * s);
                 MoveCurrentBy(d.state, 0, Wrap16(-eight));
                 DrawLineRel(d, eight, 0);
                 MoveCurrentBy(d.state, Wrap16(-eight), eight);
