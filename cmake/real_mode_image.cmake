@@ -33,7 +33,7 @@ set(VEGADRV16_ENTRY_LIST ${VEGADRV16_DIR}/entry_list.inc)
 # The image's size is what a host keeps resident, so the code is packed: no
 # frame pointer, no stack padding, the first three arguments in registers
 # and the rest removed by the callee, not at every call (nothing outside the
-# image calls it but its own glue, whose calls pass three), data aligned only
+# image calls it but its own glue, whose calls pass none), data aligned only
 # as the ABI needs. -Oz, tuning for the 486 and no loop-header copies take
 # bytes off the code at the same instruction counts (measured on the example
 # board); not replacing a loop's final values by their closed forms takes 71

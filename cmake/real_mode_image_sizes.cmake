@@ -1,5 +1,6 @@
 # Prints the 16-bit image's segment sizes as its link produced them, beside
-# the native build's layout. Run by the image's link step:
+# the native build's layout. The data ends where the stack starts: the line
+# printed at the DOS prompt, the file's last bytes, is the stack's bottom. Run by the image's link step:
 #   cmake -DNM=nm -DELF=vegadrv16.elf -DIMAGE=vegadrv.exe -P real_mode_image_sizes.cmake
 
 execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
@@ -17,7 +18,7 @@ endfunction()
 
 symbol_value(vegadrv16_code_end code)
 symbol_value(vegadrv16_data_paragraph data_paragraph)
-symbol_value(vegadrv16_data_end data)
+symbol_value(vegadrv16_stack_bottom data)
 symbol_value(vegadrv16_data_bytes data_segment)
 symbol_value(vegadrv16_resident resident)
 symbol_value(vegadrv16_code_budget code_budget)

@@ -26,29 +26,26 @@ void ClearVideoMemory(Driver& d) {
 }
 }  // namespace
 
-void InitAdapter(Driver& d, FarPtr workSegment, FarPtr status) {
+uint8_t InitAdapter(Driver& d, FarPtr workSegment, FarPtr status) {
     const platform::VideoMode found = d.io.biosGetMode();
     d.state.savedVideoMode = found.mode;
     d.state.savedVideoPage = found.page;
-    if (d.io.adapterInquiry() != services::kAdapterIdentifier) {
-        d.io.writeByte(status, kStatusNoAdapter);
-        return;
-    }
+    if (d.io.adapterInquiry() != services::kAdapterIdentifier) return kStatusNoAdapter;
     d.io.adapterSetMode(kGraphicsMode);
     d.io.writeSequencer(reg::kExtensionsEnable, reg::kExtensionsKey);
-    if (!AllocateWorkBuffer(d, workSegment, status)) return;
+    if (!AllocateWorkBuffer(d, workSegment, status)) return kStatusReported;
     ClearVideoMemory(d);
-    d.io.writeByte(status, kStatusOk);
+    return kStatusOk;
 }
 
 uint16_t OpenDisplay(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr status) {
     AllocateBuffers(d, workSegment, zoomLimit, status);
-    if (d.state.displayOpen == kDisplayOpen) {
-        d.io.writeByte(status, kStatusOk);
-    } else {
+    uint8_t result = kStatusOk;
+    if (d.state.displayOpen != kDisplayOpen) {
         d.state.displayOpen = kDisplayOpen;
-        InitAdapter(d, workSegment, status);
+        result = InitAdapter(d, workSegment, status);
     }
+    if (result != kStatusReported) d.io.writeByte(status, result);
     d.state.zoomFactor = 1;
     SetNormalMode(d);
     return 0;

@@ -14,7 +14,10 @@ uint16_t OpenDisplay(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarPtr s
 void CloseDisplay(Driver& d);
 
 // The adapter part of opening: check, mode switch, WorkBuffer, screen clear.
-void InitAdapter(Driver& d, FarPtr workSegment, FarPtr status);
+// Returns the status byte to report, or kStatusReported when DOS refused the
+// WorkBuffer and its code is written already.
+inline constexpr uint8_t kStatusReported = 0xFF;
+uint8_t InitAdapter(Driver& d, FarPtr workSegment, FarPtr status);
 // The video part of closing, then the WorkBuffer's release.
 void RestoreVideo(Driver& d);
 

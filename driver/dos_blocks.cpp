@@ -8,7 +8,7 @@ namespace {
 constexpr uint16_t kMoreThanDosHas = 0xFF00;
 }  // namespace
 
-TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs) {
+uint16_t AllocateAtTop(Driver& d, uint16_t paragraphs, FarPtr status, uint8_t failure) {
     // The refusal tells the size of the largest free block.
     const platform::DosAllocation probe = d.io.dosAllocate(kMoreThanDosHas);
     uint16_t largest = probe.largest;
@@ -20,11 +20,14 @@ TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs) {
     // header and the block) at its top; it fails when fewer than n + 2 are free.
     const uint16_t fillerSize = static_cast<uint16_t>(largest - paragraphs - 2);
     const platform::DosAllocation filler = d.io.dosAllocate(fillerSize);
-    if (!filler.ok) return TopAllocation{false, 0, filler.error};
-    const platform::DosAllocation block = d.io.dosAllocate(paragraphs);
-    d.io.dosRelease(filler.segment);
-    if (!block.ok) return TopAllocation{false, 0, block.error};
-    return TopAllocation{true, block.segment, 0};
+    platform::DosAllocation block = filler;
+    if (filler.ok) {
+        block = d.io.dosAllocate(paragraphs);
+        d.io.dosRelease(filler.segment);
+        if (block.ok) return block.segment;
+    }
+    d.io.writeByte(status, failure == kDosError ? static_cast<uint8_t>(block.error) : failure);
+    return 0;
 }
 
 uint16_t ScaleTableParagraphs(uint16_t zoomLimit, uint16_t span) {
@@ -36,13 +39,10 @@ uint16_t ScaleTableParagraphs(uint16_t zoomLimit, uint16_t span) {
 
 bool AllocateWorkBuffer(Driver& d, FarPtr workSegment, FarPtr status) {
     if (d.state.workBufferPtr.segment == 0) {
-        const TopAllocation a = AllocateAtTop(d, kWorkBufferParagraphs);
-        if (!a.ok) {
-            d.io.writeByte(status, static_cast<uint8_t>(a.error));
-            return false;
-        }
-        d.state.workBufferPtr.segment = a.segment;
-        d.state.scratchPtr.segment = a.segment;
+        const uint16_t segment = AllocateAtTop(d, kWorkBufferParagraphs, status, kDosError);
+        if (segment == 0) return false;
+        d.state.workBufferPtr.segment = segment;
+        d.state.scratchPtr.segment = segment;
     }
     d.io.writeWord(workSegment, d.state.workBufferPtr.segment);
     d.io.writeByte(status, kStatusOk);
@@ -62,19 +62,16 @@ uint16_t AllocateBuffers(Driver& d, FarPtr workSegment, uint16_t zoomLimit, FarP
         d.state.scaleTableZoom = kNoScaleTable;
         const uint16_t paragraphs = ScaleTableParagraphs(zoomLimit, d.state.scaleTableSpan);
         if (paragraphs != 0) {
-            const TopAllocation a = AllocateAtTop(d, paragraphs);
-            if (!a.ok) {
-                d.io.writeByte(status, kStatusNoScaleTable);
-                return 0;
-            }
-            d.state.scaleTableSegment = a.segment;
+            const uint16_t segment = AllocateAtTop(d, paragraphs, status, kStatusNoScaleTable);
+            if (segment == 0) return 0;
+            d.state.scaleTableSegment = segment;
             d.state.scaleTableEntries = static_cast<uint16_t>((paragraphs - 1) * 8);
             // Entry i := i over the whole block, spare paragraph included. The
             // block can pass 64 KB, so the fill steps the segment per paragraph.
             uint16_t value = 0;
             for (uint16_t p = 0; p < paragraphs; ++p)
                 for (uint16_t e = 0; e < 8; ++e)
-                    d.io.writeWord(FarPtr{static_cast<uint16_t>(2 * e), static_cast<uint16_t>(a.segment + p)}, value++);
+                    d.io.writeWord(FarPtr{static_cast<uint16_t>(2 * e), static_cast<uint16_t>(segment + p)}, value++);
         }
     }
     AllocateWorkBuffer(d, workSegment, status);

@@ -17,14 +17,12 @@ inline constexpr uint8_t kStatusOk = 0;
 inline constexpr uint8_t kStatusNoScaleTable = 8;
 inline constexpr uint8_t kStatusNoAdapter = 10;
 
-struct TopAllocation {
-    bool ok;
-    uint16_t segment;  // when ok
-    uint16_t error;    // DOS's code for the request that failed
-};
-
-// Allocates n paragraphs at the high end of the largest free area.
-TopAllocation AllocateAtTop(Driver& d, uint16_t paragraphs);
+// Allocates n paragraphs at the high end of the largest free area and
+// returns the block's segment. When DOS refuses, it writes `failure` to the
+// status byte, or with kDosError DOS's code for the request that failed, and
+// returns 0 (no block starts there).
+inline constexpr uint8_t kDosError = 0xFF;
+uint16_t AllocateAtTop(Driver& d, uint16_t paragraphs, FarPtr status, uint8_t failure);
 
 // ScaleTable paragraphs for a zoom limit and the screen positions one build
 // covers: the table's entries (at most one 64 KB segment) plus one spare

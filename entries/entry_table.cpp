@@ -85,26 +85,10 @@ constexpr EntrySpec EntryTable[image::kEntryCount] = {
     /* 51 */ Entry<&ReadScreenRows>("ReadScreenRows"),
 };
 
+#if defined(VEGADRV_REAL_MODE)
 namespace {
 
 constexpr const EntrySpec& SpecOf(int call) { return call == kLoadEntryCall ? LoadEntrySpec : EntryTable[call]; }
-
-constexpr EntryCalls MakeEntryCalls() {
-    EntryCalls calls{};
-    for (int i = 0; i <= image::kEntryCount; ++i) {
-        const EntrySpec& e = SpecOf(i);
-        calls.words[i] = static_cast<uint8_t>(e.parameterWords());
-    }
-    return calls;
-}
-
-uint32_t CallThunk(Driver& d, EntryThunk thunk, int count, FarPtr stackTop) {
-    // The first declared word was pushed first, so it lies highest.
-    uint16_t words[kMaxEntryWords];
-    for (int j = 0; j < count; ++j)
-        words[j] = d.io.readWord(stackTop + static_cast<uint16_t>(2 * (count - 1 - j)));
-    return RunThunk(thunk, d, words);
-}
 
 // What a call runs for an entry that is not built yet: nothing, and the
 // result 0.
@@ -114,46 +98,30 @@ constexpr EntryThunk RunnableThunkOf(int call) {
     return SpecOf(call).thunk != nullptr ? SpecOf(call).thunk : &binding::Bind<&NotBuilt>::thunk;
 }
 
-#if defined(VEGADRV_REAL_MODE)
-// The thunks' code offsets, one word each in call order, put into the data
-// by the assembler as the link resolves them: a constant expression cannot
-// turn a pointer into a number.
-template <int I> [[gnu::always_inline]] inline void EmitThunkOffset() {
-    asm volatile(".pushsection .rodata.vegadrv16_thunk_offsets,\"a\"\n\t"
-                 ".word %c0\n\t"
-                 ".popsection" ::"i"(RunnableThunkOf(I)));
+// Each stub of the glue (entry_glue.S) names its slot's thunk, the load
+// entry's as slot kLoadEntryCall: the assembler equates the names with the
+// thunks as the link places them, since a constant expression cannot turn a
+// pointer into a number.
+template <int I> [[gnu::always_inline]] inline void NameThunk() {
+    asm volatile(".globl vegadrv16_thunk_%c0\n\t"
+                 ".set vegadrv16_thunk_%c0, %c1" ::"i"(I),
+                 "i"(RunnableThunkOf(I)));
 }
-template <int... I> [[gnu::always_inline]] inline void EmitThunkOffsets(std::integer_sequence<int, I...>) {
-    (EmitThunkOffset<I>(), ...);
+template <int... I> [[gnu::always_inline]] inline void NameThunks(std::integer_sequence<int, I...>) {
+    (NameThunk<I>(), ...);
 }
-[[gnu::used]] void EmitThunkTable() {
-    asm volatile(".pushsection .rodata.vegadrv16_thunk_offsets,\"a\"\n\t"
-                 ".globl vegadrv16_thunk_offsets\n"
-                 "vegadrv16_thunk_offsets:\n\t"
-                 ".popsection");
-    EmitThunkOffsets(std::make_integer_sequence<int, image::kEntryCount + 1>{});
-}
-#endif
+[[gnu::used]] void NameAllThunks() { NameThunks(std::make_integer_sequence<int, image::kEntryCount + 1>{}); }
 
 }  // namespace
-
-#if defined(VEGADRV_REAL_MODE)
-extern "C" const uint16_t vegadrv16_thunk_offsets[image::kEntryCount + 1];
-EntryThunk ThunkOf(int call) {
-    return reinterpret_cast<EntryThunk>(static_cast<uintptr_t>(vegadrv16_thunk_offsets[call]));
-}
 #else
-EntryThunk ThunkOf(int call) { return RunnableThunkOf(call); }
-#endif
-
-constinit const EntryCalls EntryCallTable = MakeEntryCalls();
-
 uint32_t CallEntry(Driver& d, const EntrySpec& entry, FarPtr stackTop) {
-    return CallThunk(d, entry.thunk, entry.parameterWords(), stackTop);
+    // The first declared word was pushed first, so it lies highest.
+    const int count = entry.parameterWords();
+    uint16_t words[kMaxEntryWords];
+    for (int j = 0; j < count; ++j)
+        words[j] = d.io.readWord(stackTop + static_cast<uint16_t>(2 * (count - 1 - j)));
+    return RunThunk(entry.thunk, d, words);
 }
-
-uint32_t CallEntry(Driver& d, int call, FarPtr stackTop) {
-    return CallThunk(d, ThunkOf(call), EntryCallTable.words[call], stackTop);
-}
+#endif
 
 }  // namespace vegadrv

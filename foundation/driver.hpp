@@ -8,9 +8,17 @@
 
 namespace vegadrv {
 
+// The 16-bit image has one driver: there its state is at a fixed address
+// (entries/real_mode/entry_dispatch.cpp), so every routine reads the fields
+// there and the driver it is handed is not even passed.
 struct Driver {
+#if defined(VEGADRV_REAL_MODE)
+    static DriverState state asm("vegadrv16_state");
+    static platform::Platform io;
+#else
     DriverState state;
     platform::Platform io;
+#endif
 };
 
 }  // namespace vegadrv

@@ -26,20 +26,33 @@ inline constexpr int kMaxEntryWords = 10;
 
 constexpr int WordsOf(ParamKind k) { return k == ParamKind::Far ? 2 : 1; }
 
-// Runs an entry on its parameter words, given in declaration order (a far
-// pointer's segment word before its offset word). Returns the result as the
-// host receives it: a word in the low half, a far pointer as segment:offset.
+// Runs an entry on its parameter words. Returns the result as the host
+// receives it: a word in the low half, a far pointer as segment:offset.
 //
-// The 16-bit image has one driver (entries/real_mode/entry_dispatch.cpp), and
-// its thunks name it rather than take it: the link-time optimiser then knows
-// the driver's address in every entry, and its fields become fixed addresses.
+// The native host hands the words in declaration order (a far pointer's
+// segment word before its offset word). The 16-bit image has one driver
+// (entries/real_mode/entry_dispatch.cpp), which its thunks name rather than
+// take. Its glue copies the words as the host pushed them, the last one
+// lowest, to one fixed place at the top of the driver's stack (EntryWords),
+// so each word has a fixed address and a far pointer lies as offset then
+// segment, one 32-bit load.
 #if defined(VEGADRV_REAL_MODE)
-extern Driver ImageDriver asm("vegadrv16_state");
-using EntryThunk = uint32_t (*)(const uint16_t* words);
-inline uint32_t RunThunk(EntryThunk thunk, Driver&, const uint16_t* words) { return thunk(words); }
+extern Driver ImageDriver;
+extern "C" const uint16_t EntryWords[] asm("vegadrv16_entry_words");
+using EntryThunk = uint32_t (*)();
+inline constexpr bool kWordsAsPushed = true;
+// An entry without a result leaves in DX:AX whatever its code left there:
+// the host may not use those registers after it.
+[[gnu::always_inline]] inline uint32_t NoResult() {
+    uint32_t leftOver;
+    asm("" : "=a"(leftOver));
+    return leftOver;
+}
 #else
 using EntryThunk = uint32_t (*)(Driver&, const uint16_t* words);
 inline uint32_t RunThunk(EntryThunk thunk, Driver& d, const uint16_t* words) { return thunk(d, words); }
+inline constexpr bool kWordsAsPushed = false;
+inline uint32_t NoResult() { return 0; }
 #endif
 
 struct EntrySpec {
@@ -84,7 +97,7 @@ template <> struct Param<uint8_t> {
 };
 template <> struct Param<FarPtr> {
     static constexpr ParamKind kind = ParamKind::Far;
-    static FarPtr decode(const uint16_t* w) { return FarPtr{w[1], w[0]}; }
+    static FarPtr decode(const uint16_t* w) { return kWordsAsPushed ? FarPtr{w[0], w[1]} : FarPtr{w[1], w[0]}; }
 };
 
 template <typename R> struct Result;
@@ -105,13 +118,14 @@ template <> struct Result<FarPtr> {
 // Words that a parameter list takes; the caller's buffer holds kMaxEntryWords.
 template <typename... A> inline constexpr int kWordsOf = (0 + ... + WordsOf(Param<A>::kind));
 
-// Word index of each parameter in declaration order.
+// Word index of each parameter: counted from the first declared word, or,
+// where the words lie as pushed, from the last.
 template <typename... A> struct Layout {
     static constexpr ParamKind kinds[sizeof...(A) + 1] = {Param<A>::kind..., ParamKind::Word};
     static constexpr int start(int i) {
         int w = 0;
         for (int k = 0; k < i; ++k) w += WordsOf(kinds[k]);
-        return w;
+        return kWordsAsPushed ? kWordsOf<A...> - w - WordsOf(kinds[i]) : w;
     }
 };
 
@@ -124,13 +138,13 @@ template <typename R, typename... A, R (*F)(Driver&, A...)> struct Bind<F> {
     static uint32_t invoke(Driver& d, const uint16_t* w, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
             F(d, Param<A>::decode(w + Layout<A...>::start(I))...);
-            return 0;
+            return NoResult();
         } else {
             return Result<R>::encode(F(d, Param<A>::decode(w + Layout<A...>::start(I))...));
         }
     }
 #if defined(VEGADRV_REAL_MODE)
-    static uint32_t thunk(const uint16_t* w) { return invoke(ImageDriver, w, std::index_sequence_for<A...>{}); }
+    static uint32_t thunk() { return invoke(ImageDriver, EntryWords, std::index_sequence_for<A...>{}); }
 #else
     static uint32_t thunk(Driver& d, const uint16_t* w) { return invoke(d, w, std::index_sequence_for<A...>{}); }
 #endif

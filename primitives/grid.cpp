@@ -67,10 +67,14 @@ void DrawGridOffset(Driver& d, uint16_t step, int16_t offsetX, int16_t offsetY) 
     // changes at most once after the first dot's selection.
     const DotRange across = OnScreen(x0, p, columns, kScreenMaxX);
     const DotRange down = OnScreen(row0, p, rows, kScreenMaxRow);
-    for (uint16_t i = down.first; i <= down.last; ++i) {
-        const auto row = static_cast<int16_t>(row0 + i * p);
-        for (uint16_t j = across.first; j <= across.last; ++j)
-            WritePixel(d, static_cast<int16_t>(x0 + j * p), row);
+    if (across.first > across.last) return;
+    const auto firstX = static_cast<int16_t>(x0 + across.first * p);
+    const auto dotsPerRow = static_cast<uint16_t>(across.last - across.first + 1);
+    auto row = static_cast<int16_t>(row0 + down.first * p);
+    for (uint16_t i = down.first; i <= down.last; ++i, row = static_cast<int16_t>(row + p)) {
+        auto x = firstX;
+        for (uint16_t k = dotsPerRow; k != 0; --k, x = static_cast<int16_t>(x + p))
+            WritePixel(d, x, row);
     }
 }
 

@@ -30,8 +30,10 @@ namespace {
 constexpr unsigned kInterruptRoom = 512;
 constexpr uint8_t kPaint = 0x5A;
 
-// The driver's stack: from the end of the data the file brings up to the
-// stack pointer the MZ header names, in the data segment.
+// The driver's stack: from the line printed at the DOS prompt, the last
+// bytes the file brings, up to the stack pointer the MZ header names, in the
+// data segment. A host's calls may overwrite that line: only a program
+// started at the prompt prints it, and it makes no call.
 struct DriverStack {
     uint16_t segment = 0, bottom = 0, top = 0;
     unsigned bytes() const { return top - bottom; }
@@ -46,7 +48,11 @@ DriverStack Paint(host::HostSession& h) {
     const uint16_t dataParagraph = static_cast<uint16_t>(file.at(mz.headerBytes() + image::kDescriptionPointerOffset + 2) |
                                                          file.at(mz.headerBytes() + image::kDescriptionPointerOffset + 3) << 8);
     s.segment = static_cast<uint16_t>(h.image().codeSegment + dataParagraph);
-    s.bottom = static_cast<uint16_t>(mz.moduleBytes() - size_t{dataParagraph} * 16);
+    const std::string prompt(image::kStartedAsProgramText, sizeof image::kStartedAsProgramText - 1);
+    const auto moduleEnd = file.begin() + static_cast<long>(mz.headerBytes() + mz.moduleBytes());
+    EXPECT_EQ(std::string(moduleEnd - static_cast<long>(prompt.size()), moduleEnd), prompt)
+        << "the file does not end with the prompt's line";
+    s.bottom = static_cast<uint16_t>(mz.moduleBytes() - prompt.size() - size_t{dataParagraph} * 16);
     s.top = mz.sp;
     for (uint32_t at = s.bottom; at < s.top; ++at) h.machine().writeByte(FarPtr{static_cast<uint16_t>(at), s.segment}, kPaint);
     return s;

@@ -1,6 +1,6 @@
 // The 16-bit image as a host finds it: an MZ file whose header fits the file,
 // whose relocations list the segment words, and whose load module starts
-// with the header, the entry table and the far-return stubs, checked against
+// with the header, the entry table and the entry stubs, checked against
 // the core's own entry table.
 
 #include <gtest/gtest.h>
@@ -48,20 +48,20 @@ Image ReadImage() {
     return img;
 }
 
-// mov ax, slot / call near / retf bytes
+// call near / the parameter bytes / the thunk's code offset
 struct Stub {
     bool wellFormed;
-    uint16_t slot;
     uint16_t callTarget;
     uint16_t bytesRemoved;
+    uint16_t thunk;
 };
 
 Stub StubAt(const std::vector<uint8_t>& v, uint16_t at) {
     Stub s{};
-    s.wellFormed = v.at(at) == 0xB8 && v.at(at + 3u) == 0xE8 && v.at(at + 6u) == 0xCA;
-    s.slot = WordAt(v, at + 1u);
-    s.callTarget = static_cast<uint16_t>(at + 6u + WordAt(v, at + 4u));
-    s.bytesRemoved = WordAt(v, at + 7u);
+    s.wellFormed = v.at(at) == 0xE8;
+    s.callTarget = static_cast<uint16_t>(at + 3u + WordAt(v, at + 1u));
+    s.bytesRemoved = v.at(at + 3u);
+    s.thunk = WordAt(v, at + 4u);
     return s;
 }
 
@@ -104,8 +104,9 @@ TEST(RealModeImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheBanner) {
     ASSERT_LT(load, img.dataParagraph * 16u);
     const Stub s = StubAt(code, load);
     EXPECT_TRUE(s.wellFormed);
-    EXPECT_EQ(s.slot, 0xFFFF);
     EXPECT_EQ(s.bytesRemoved, LoadEntrySpec.bytesRemoved());
+    EXPECT_GT(s.thunk, load);
+    EXPECT_LT(s.thunk, img.dataParagraph * 16u);
 
     EXPECT_EQ(WordAt(code, 3), image::kAdapterDescriptionOffset);
     const size_t description = size_t{img.dataParagraph} * 16 + image::kAdapterDescriptionOffset;
@@ -132,9 +133,10 @@ TEST(RealModeImage, EverySlotLeadsToAStubThatRemovesItsParameters) {
         ASSERT_LT(at, img.dataParagraph * 16u) << "slot " << k;
         const Stub s = StubAt(code, at);
         EXPECT_TRUE(s.wellFormed) << "slot " << k;
-        EXPECT_EQ(s.slot, k);
         EXPECT_EQ(s.callTarget, glue) << "slot " << k;
         EXPECT_EQ(s.bytesRemoved, EntryTable[k].bytesRemoved()) << "slot " << k << " " << EntryTable[k].name;
+        EXPECT_GE(s.thunk, tableEnd) << "slot " << k;
+        EXPECT_LT(s.thunk, img.dataParagraph * 16u) << "slot " << k;
     }
 }
 

@@ -15,6 +15,22 @@ namespace {
 // ones and, for a printable character, adds the closing move of its advance.
 // A symbol ends where its last stroke leaves the pen.
 
+// The stroke words that define the glyphs: low byte dX (signed 8-bit);
+// high byte bit 7 the pen (1 draw, 0 move), bits 0-6 dY (signed 7-bit). A
+// zero word ends a list.
+constexpr uint16_t kStrokePen = 0x8000;
+constexpr int kStrokeWordsCapacity = 4096;
+
+constexpr bool WordPenDown(uint16_t word) { return (word & kStrokePen) != 0; }
+constexpr int WordDx(uint16_t word) { return static_cast<int8_t>(word & 0xFF); }
+constexpr int WordDy(uint16_t word) {
+    const int v = (word >> 8) & 0x7F;
+    return v >= 64 ? v - 128 : v;
+}
+constexpr uint16_t MakeWord(bool pen, int dx, int dy) {
+    return static_cast<uint16_t>((pen ? kStrokePen : 0) | ((dy & 0x7F) << 8) | (dx & 0xFF));
+}
+
 enum class Ending : uint8_t { Advance8, Advance9, AsDrawn };
 
 struct GlyphDef {
@@ -173,7 +189,7 @@ struct Extent {
 };
 
 struct Builder {
-    static constexpr int kCapacity = 4096;
+    static constexpr int kCapacity = kStrokeWordsCapacity;
     uint16_t words[kCapacity] = {};
     int count = 0;
     int pendingX = 0, pendingY = 0;  // an unwritten move
@@ -181,7 +197,7 @@ struct Builder {
     constexpr void emit(bool pen, int dx, int dy) {
         if (dx < -128 || dx > 127 || dy < -64 || dy > 63) StrokeFontError("stroke beyond the word's range");
         if (count >= kCapacity - 1) StrokeFontError("stroke font too large");
-        words[count++] = static_cast<uint16_t>((pen ? kStrokePen : 0) | ((dy & 0x7F) << 8) | (dx & 0xFF));
+        words[count++] = MakeWord(pen, dx, dy);
     }
     constexpr void flushMove() {
         if (pendingX != 0 || pendingY != 0) emit(false, pendingX, pendingY);
@@ -291,40 +307,177 @@ consteval Layout BuildLayout() {
     }
     // The codes without a glyph of their own advance like a space.
     for (int code = kSymbolCount; code < kFirstPrintable; ++code) l.mainIndex[code] = l.mainIndex[int{' '}];
-    for (int code = kFirstSign + kSignCount; code < kStrokeSymbolCodes; ++code) l.symbolIndex[code] = l.mainIndex[int{' '}];
     return l;
 }
 
 constexpr Layout kLayout = BuildLayout();
-static_assert(kLayout.b.count == kStrokeFontWords, "set kStrokeFontWords to the glyphs' word count");
-
-consteval StrokeFontTables MakeStrokeFont() {
-    StrokeFontTables t{};
-    for (int i = 0; i < kStrokeMainCodes; ++i) t.mainIndex[i] = kLayout.mainIndex[i];
-    for (int i = 0; i < kStrokeSymbolCodes; ++i) t.symbolIndex[i] = kLayout.symbolIndex[i];
-    for (int i = 0; i < kStrokeFontWords; ++i) t.words[i] = kLayout.b.words[i];
-    return t;
-}
-
-}  // namespace
-
-constexpr StrokeFontTables StrokeFont = MakeStrokeFont();
-
-namespace {
+static_assert(kFirstSign + kSignCount == kStrokeSymbolCodes, "the symbol index ends with the signs");
 
 template <int N> consteval bool ListIs(uint16_t start, const uint16_t (&expected)[N]) {
     for (int k = 0; k < N; ++k)
-        if (StrokeFont.words[start + k] != expected[k]) return false;
+        if (kLayout.b.words[start + k] != expected[k]) return false;
     return true;
 }
 
 // Glyph lists whose words the rest of the system depends on.
-static_assert(ListIs(StrokeFont.mainIndex[int{' '}], {0x0008, 0x0000}));
-static_assert(ListIs(StrokeFont.mainIndex[int{'L'}], {0x7900, 0x8700, 0x8004, 0x0004, 0x0000}));
-static_assert(ListIs(StrokeFont.mainIndex[int{'A'}],
+static_assert(ListIs(kLayout.mainIndex[int{' '}], {0x0008, 0x0000}));
+static_assert(ListIs(kLayout.mainIndex[int{'L'}], {0x7900, 0x8700, 0x8004, 0x0004, 0x0000}));
+static_assert(ListIs(kLayout.mainIndex[int{'A'}],
                      {0xFA00, 0xFF01, 0x8002, 0x8101, 0x8600, 0x7D00, 0x80FC, 0x0308, 0x0000}));
-static_assert(ListIs(StrokeFont.mainIndex[0], {0x8008, 0xFDF8, 0x8300, 0x0000}));
-static_assert(ListIs(StrokeFont.symbolIndex[0], {0x800C, 0xFAF4, 0x8600, 0x0000}));
+static_assert(ListIs(kLayout.mainIndex[0], {0x8008, 0xFDF8, 0x8300, 0x0000}));
+static_assert(ListIs(kLayout.symbolIndex[0], {0x800C, 0xFAF4, 0x8600, 0x0000}));
+
+// Packing: each list's strokes divided by the largest scale that divides
+// them all (and its closing advance), a printable glyph's closing move
+// turned into the end byte that places the pen, and lists that pack alike
+// stored once: the small and large symbols share one list.
+
+constexpr int kControl = 0x80;
+
+constexpr bool FitsNibbles(int dx, int dy) { return dx >= -8 && dx <= 7 && dy >= -7 && dy <= 7; }
+constexpr int8_t NibbleByte(int dx, int dy) { return static_cast<int8_t>(static_cast<uint8_t>((dy & 0x0F) << 4 | (dx & 0x0F))); }
+constexpr int8_t ControlByte(uint8_t k) { return static_cast<int8_t>(kControl | k); }
+
+constexpr int Gcd(int a, int b) {
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0) {
+        const int r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// One list packed on its own.
+struct PackedList {
+    int8_t bytes[64] = {};
+    int count = 0;
+    int scale = 1;
+
+    constexpr void put(int8_t b) {
+        if (count >= 64) StrokeFontError("packed glyph list too long");
+        bytes[count++] = b;
+    }
+};
+
+constexpr PackedList PackList(uint16_t start) {
+    int end = start;
+    while (kLayout.b.words[end] != 0) ++end;
+    // A closing move that leaves the pen on the baseline becomes the end.
+    int sumX = 0, sumY = 0;
+    for (int i = start; i < end; ++i) {
+        sumX += WordDx(kLayout.b.words[i]);
+        sumY += WordDy(kLayout.b.words[i]);
+    }
+    int advance = 0;
+    if (end > start && !WordPenDown(kLayout.b.words[end - 1])) {
+        if (sumY != 0 || sumX <= 0) StrokeFontError("a glyph ends with a move off its baseline");
+        advance = sumX;
+        --end;
+    }
+    int scale = advance;
+    for (int i = start; i < end; ++i) scale = Gcd(Gcd(scale, WordDx(kLayout.b.words[i])), WordDy(kLayout.b.words[i]));
+    if (scale == 0) scale = 1;
+    if (scale >> (16 - kStrokeScaleShift) != 0) StrokeFontError("glyph scale beyond its bits");
+    if (advance / scale > kStrokeLastAdvance) StrokeFontError("glyph advance beyond the end byte");
+
+    PackedList p;
+    p.scale = scale;
+    for (int i = start; i < end; ++i) {
+        const uint16_t w = kLayout.b.words[i];
+        const int dx = WordDx(w) / scale, dy = WordDy(w) / scale;
+        if (!WordPenDown(w)) {
+            if (!FitsNibbles(dx, dy)) StrokeFontError("move beyond a nibble pair");
+            p.put(ControlByte(kStrokeMoveNext));
+            p.put(NibbleByte(dx, dy));
+        } else if (FitsNibbles(dx, dy)) {
+            p.put(NibbleByte(dx, dy));
+        } else if (dx == 8 && dy == 0) {
+            p.put(ControlByte(kStrokeDrawEight));
+        } else {
+            StrokeFontError("draw beyond a nibble pair");
+        }
+    }
+    p.put(ControlByte(static_cast<uint8_t>(advance / scale)));
+    return p;
+}
+
+struct Packer {
+    StrokeFontTables t{};
+    int count = 0;
+
+    // The index entry of the list that starts at `start` in the words.
+    constexpr uint16_t entryFor(uint16_t start) {
+        const PackedList p = PackList(start);
+        int at = 0;
+        for (; at < count; ++at) {
+            bool same = at + p.count <= count;
+            for (int k = 0; same && k < p.count; ++k) same = t.bytes[at + k] == p.bytes[k];
+            if (same) break;
+        }
+        if (at == count) {
+            if (count + p.count > kStrokeFontBytes) StrokeFontError("set kStrokeFontBytes to the packed lists' bytes");
+            for (int k = 0; k < p.count; ++k) t.bytes[count++] = p.bytes[k];
+        }
+        if (at > kStrokeListBits) StrokeFontError("packed list beyond the index's reach");
+        return static_cast<uint16_t>(p.scale << kStrokeScaleShift | at);
+    }
+};
+
+consteval Packer Pack() {
+    Packer p;
+    for (int i = 0; i < kStrokeMainCodes; ++i) p.t.index[i] = p.entryFor(kLayout.mainIndex[i]);
+    for (int i = 0; i < kStrokeSymbolCodes; ++i) p.t.index[kStrokeSymbolIndex + i] = p.entryFor(kLayout.symbolIndex[i]);
+    return p;
+}
+
+constexpr Packer kPacker = Pack();
+static_assert(kPacker.count == kStrokeFontBytes, "set kStrokeFontBytes to the packed lists' bytes");
+
+// Unpacks an index entry as the renderer reads it, back into stroke words,
+// and compares them with the glyph's own list.
+consteval bool UnpacksTo(uint16_t entry, uint16_t start) {
+    const int scale = StrokeScaleOf(entry);
+    int at = start, x = 0, y = 0;
+    auto next = [&](bool pen, int dx, int dy) {
+        x += dx;
+        y += dy;
+        return kLayout.b.words[at++] == MakeWord(pen, dx, dy);
+    };
+    for (const int8_t* p = &kPacker.t.bytes[entry & kStrokeListBits];;) {
+        int8_t b = *p++;
+        int dx = StrokeDx(b), dy = StrokeDy(b);
+        if (StrokeIsControl(b)) {
+            const uint8_t k = StrokeControl(b);
+            if (k == kStrokeMoveNext) {
+                b = *p++;
+                if (!next(false, StrokeDx(b) * scale, StrokeDy(b) * scale)) return false;
+                continue;
+            }
+            if (k != kStrokeDrawEight) {
+                if (k != kStrokeEndAsDrawn && (x != k * scale || y != 0) && !next(false, k * scale - x, -y))
+                    return false;
+                return kLayout.b.words[at] == 0;
+            }
+            dx = 8;
+            dy = 0;
+        }
+        if (!next(true, dx * scale, dy * scale)) return false;
+    }
+}
+
+consteval bool EveryEntryUnpacks() {
+    for (int i = 0; i < kStrokeMainCodes; ++i)
+        if (!UnpacksTo(kPacker.t.index[i], kLayout.mainIndex[i])) return false;
+    for (int i = 0; i < kStrokeSymbolCodes; ++i)
+        if (!UnpacksTo(kPacker.t.index[kStrokeSymbolIndex + i], kLayout.symbolIndex[i])) return false;
+    return true;
+}
+static_assert(EveryEntryUnpacks(), "a packed glyph list does not give its glyph's strokes");
 
 }  // namespace
+
+constexpr StrokeFontTables StrokeFont = kPacker.t;
+
 }  // namespace vegadrv

@@ -23,9 +23,6 @@ void DrawStrokeTextRel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_
 void DrawStrokePText(Driver& d, FarPtr text, int16_t x, int16_t y, int16_t size);
 void DrawStrokePTextRel(Driver& d, FarPtr text, int16_t dx, int16_t dy, int16_t size);
 
-// DrawStrokePText on a string from either source.
-void DrawStrokePTextFrom(Driver& d, const TextSource& text, int16_t x, int16_t y, int16_t size);
-
 // Draws a length-prefixed string with the pen at the current position; the
 // current position is the start of the text again afterwards.
 void RenderStrokeText(Driver& d, const TextSource& text, int16_t size);

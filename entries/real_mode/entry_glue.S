@@ -2,21 +2,26 @@
  * slot, plus the stub that the header's jump reaches.
  *
  * A stub is
- *     mov  ax, slot        ; FFFFh for the load entry
- *     call EnterDriver     ; near
- *     retf bytes           ; the slot's parameter bytes
+ *     call EnterDriver     ; near, never returned to
+ *     db   bytes           ; the slot's parameter bytes
+ *     dw   thunk           ; the code offset of the slot's thunk
  * The stubs and the table come from entry_list.inc, which the build writes
- * from the core's own entry table, so every retf removes exactly the bytes
- * of its slot's parameter list.
+ * from the core's own entry table, so every slot removes exactly the bytes
+ * of its parameter list; the core names each thunk
+ * (entries/entry_table.cpp).
  *
  * EnterDriver switches to the driver's data segment and its own stack (the
- * host's SS is not the driver's, and the compiled code takes SS = DS), runs
- * the slot through vegadrv16_dispatch and comes back with the result in
- * DX:AX. It keeps every other register of the host: the segment registers,
- * SP, BX, CX, SI, DI, BP with the high halves of their 32-bit registers, and
- * the flags (the direction flag among them); the high halves of EAX and EDX
- * are lost. The data segment's paragraph is an immediate that the MZ
- * relocation table lists, so the loader fixes it for the load segment.
+ * host's SS is not the driver's, and the compiled code takes SS = DS),
+ * copies the parameter words as they lie to vegadrv16_entry_words, calls
+ * the thunk that its stub names and returns to the host with the result in
+ * DX:AX, the parameters removed: it moves the host's far return address and
+ * DS up over them, so that one far return ends the call. It keeps every
+ * other register of the host: the segment registers, SP, BX, CX, SI, DI,
+ * BP with the high halves of their 32-bit registers (the compiled code
+ * keeps EBX, ESI, EDI and EBP itself), and the flags (the direction flag
+ * among them); the high halves of EAX and EDX are lost. The data segment's
+ * paragraph is an immediate that the MZ relocation table lists, so the
+ * loader fixes it for the load segment.
  *
  * The host's stack when EnterDriver has pushed DS:
  *     SP+0  host DS
@@ -25,8 +30,11 @@
  *     SP+8  the parameter word pushed last
  */
 
-#define LOAD_ENTRY_SLOT 0xFFFF
+#define STUB_RETURN 2
+#define FAR_RETURN 4
 #define HOST_PARAMETERS 8
+#define STUB_BYTES 0           /* offsets from the stub's return address */
+#define STUB_THUNK 1
 
     .code16
 
@@ -43,22 +51,23 @@
 
 /* The stubs. */
     .section .text.entry_glue, "ax"
+.macro STUB thunk, bytes
+    call EnterDriver
+    .byte \bytes
+    .word \thunk
+.endm
 .macro ENTRY_SLOT slot, bytes
 vegadrv16_entry_\slot:
-    movw $\slot, %ax
-    call EnterDriver
-    lret $\bytes
+    STUB vegadrv16_thunk_\slot, \bytes
 .endm
 .macro LOAD_ENTRY bytes
     .globl vegadrv16_load_entry
 vegadrv16_load_entry:
-    movw $LOAD_ENTRY_SLOT, %ax
-    call EnterDriver
-    lret $\bytes
+    STUB vegadrv16_thunk_52, \bytes     /* kLoadEntryCall */
 .endm
 #include "entry_list.inc"
 
-/* In: AX = slot; the host's stack as above. Out: DX:AX = the result.
+/* In: the host's stack as above. Out: DX:AX = the result.
  *
  * A host calls on a stack of its own. DOS starts a program on the stack its
  * MZ header names, which is the driver's: arriving on that stack, the image
@@ -80,41 +89,56 @@ EnterDriver:
     movl %esp, host_stack
     movw %ss, host_stack + 4
     movw %dx, %ss
-    movl $vegadrv16_stack_top, %esp     /* no interrupt between these two */
+    movl $vegadrv16_entry_words, %esp   /* no interrupt between these two */
 
     pushfw
     pushw %es
     pushw %fs
     pushw %gs
-    pushl %ebx
     pushl %ecx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
+    pushw %bx
+    pushw %si
+    pushw %di
     movw %dx, %es
     cld
 
-    movzwl %ax, %eax                    /* slot */
-    movw host_stack, %dx
-    addw $HOST_PARAMETERS, %dx
-    movzwl %dx, %edx                    /* offset of the last parameter word */
-    movzwl host_stack + 4, %ecx         /* the host's stack segment */
-    calll vegadrv16_dispatch            /* regparm(3): EAX, EDX, ECX */
+    movw host_stack, %si
+    movw host_stack + 4, %ds            /* the host's stack */
+    movw STUB_RETURN(%si), %bx
+    movzbw %cs:STUB_BYTES(%bx), %cx
+    addw $HOST_PARAMETERS, %si
+    movw $vegadrv16_entry_words, %di
+    shrw $1, %cx
+    rep movsw
+    movw %dx, %ds
+    movzwl %cs:STUB_THUNK(%bx), %ecx
+    calll *%ecx
     movl %eax, %edx
     shrl $16, %edx
 
-    popl %ebp
-    popl %edi
-    popl %esi
+    /* The host's DS and far return address go up by the parameter bytes,
+       where one POP and a far return remove them all. */
+    movzbw %cs:STUB_BYTES(%bx), %bx
+    movw host_stack, %si
+    movw host_stack + 4, %es
+    movl %es:FAR_RETURN(%si), %ecx
+    movl %ecx, %es:FAR_RETURN(%bx,%si)
+    movw %es:(%si), %cx
+    movw %cx, %es:STUB_RETURN(%bx,%si)
+    leaw STUB_RETURN(%bx,%si), %cx
+    movw %cx, host_stack
+
+    popw %di
+    popw %si
+    popw %bx
     popl %ecx
-    popl %ebx
     popw %gs
     popw %fs
     popw %es
     popfw
     lssl host_stack, %esp               /* the host's SS:ESP at once */
     popw %ds
-    ret
+    lret
 
 /* Started by DOS: DS is the program's PSP, SS the data segment. */
 StartedByDos:

@@ -28,9 +28,12 @@ static_assert(image::kJumpOffset == 0 && image::kDescriptionPointerOffset == 3 &
 }  // namespace
 
 // The line the glue prints when DOS starts the image as a program; the glue
-// (entry_glue.S) reaches it by this name, in the data segment.
-extern "C" [[gnu::used]] constinit const DosText<sizeof image::kStartedAsProgramText> vegadrv16_prompt_text =
-    MakeDosText(image::kStartedAsProgramText);
+// (entry_glue.S) reaches it by this name, in the data segment. The linker
+// script puts it last, as the lowest bytes of the driver's stack: only a
+// program started at the prompt prints it, and such a program never calls
+// an entry, so a host's calls may overwrite it.
+extern "C" [[gnu::section(".prompt_text"), gnu::used]] constinit const DosText<sizeof image::kStartedAsProgramText>
+    vegadrv16_prompt_text = MakeDosText(image::kStartedAsProgramText);
 
 namespace {
 

@@ -6,8 +6,9 @@
  *                      from 0 (DS:0), up to the end of its variables
  *
  * The segments are as large as the link makes them: the data segment starts
- * at the paragraph after the last byte of code, and beyond the file's end it
- * has the driver's stack (STACK_BYTES, grows down from the segment's end).
+ * at the paragraph after the last byte of code, and at its end it has the
+ * driver's stack (STACK_BYTES, grows down from the segment's end), whose
+ * lowest bytes are the file's last: the line printed at the DOS prompt.
  * The resident size that LoadEntry reports and the MZ header's minimum
  * allocation both come from these numbers.
  *
@@ -32,9 +33,9 @@ ENTRY(vegadrv16_header)
 
 /* What the driver's stack has below the end of the data segment. Under DOS
    a hardware interrupt during a call runs on this stack, so the deepest
-   call the tests measure (tests/driver_stack_test.cpp, about 530 bytes)
+   call the tests measure (tests/driver_stack_test.cpp, about 480 bytes)
    leaves at least 512 bytes free, and some 40 more. */
-STACK_BYTES = 0x440;
+STACK_BYTES = 0x400;
 /* The image's size budget: the link fails as soon as the code or the
    resident size passes it, so that the image grows only when its budget is
    raised on purpose. The build prints both figures beside the budget. */
@@ -109,10 +110,18 @@ SECTIONS
     . = ALIGN(2);
     vegadrv16_resident_paragraphs = .;
     SHORT(vegadrv16_resident)
+    /* The line printed when DOS starts the image as a program, which then
+       ends before any call: the lowest bytes of the stack, which a host's
+       calls may overwrite. */
+    vegadrv16_stack_bottom = .;
+    KEEP(*(.prompt_text))
     vegadrv16_data_end = .;
   }
-  vegadrv16_data_bytes = ALIGN(vegadrv16_data_end + STACK_BYTES, 16);
+  vegadrv16_data_bytes = ALIGN(vegadrv16_stack_bottom + STACK_BYTES, 16);
   vegadrv16_stack_top = vegadrv16_data_bytes;
+  /* A call's parameter words lie at the stack's top, where the glue copies
+     them; the stack of the call grows down from below them. */
+  vegadrv16_entry_words = vegadrv16_stack_top - vegadrv16_entry_words_bytes;
   ASSERT(vegadrv16_data_bytes < 0x10000, "the data and the driver's stack do not fit a segment")
 
   /* Code to data, plus the data and its stack, plus two paragraphs. */

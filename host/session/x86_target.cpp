@@ -110,7 +110,10 @@ FarCallOutcome X86Target::farCall(machine::Machine& m, FarPtr target) {
     if (!r.ok) throw HostError(std::string("x86 CPU, in ") + entry->name + ": " + r.error);
     const std::string unkept = Unkept(in, r.after);
     if (!unkept.empty()) throw HostError(std::string("entry ") + entry->name + " did not keep the host's registers: " + unkept);
-    return FarCallOutcome{FarCallOutcome::Status::Done, entry->name, (r.after.edx & 0xFFFF) << 16 | (r.after.eax & 0xFFFF)};
+    // An entry without a result leaves DX:AX as its code happens to: the host
+    // has nothing to read there, so it gets 0, as from the native core.
+    const uint32_t result = entry->result == ResultKind::None ? 0 : (r.after.edx & 0xFFFF) << 16 | (r.after.eax & 0xFFFF);
+    return FarCallOutcome{FarCallOutcome::Status::Done, entry->name, result};
 }
 
 DriverState X86Target::state(machine::Machine& m, const LoadedImage& image) {
