@@ -1,5 +1,7 @@
 #include "machine/vega_adapter.hpp"
 
+#include "machine/line_runs.hpp"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -610,6 +612,12 @@ void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint
 template <int kFunction>
 uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
     uint32_t latches = 0;
+    // OR and XOR, the functions lines draw with, take a run of pixels at a time.
+    if constexpr (kFunction >= 2) {
+        if (w.masks == 0xFFFFFFFFu && line_runs::Applies(w))
+            return w.alongX ? line_runs::AlongX<kFunction>(cells, w, mask)
+                            : line_runs::AlongRows<kFunction>(cells, w, mask);
+    }
     if (w.masks == 0xFFFFFFFFu) {
         if (w.alongX) ModifySolidLineWithinBank<kFunction, true>(cells, w, mask, latches);
         else ModifySolidLineWithinBank<kFunction, false>(cells, w, mask, latches);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,107 @@ TEST(AdapterRuns, LineWalkStopsWhereItsRowLeavesTheBank) {
     EXPECT_EQ(shallow.phase, 5);
     EXPECT_EQ(a.counters.windowReads, 8u);
     EXPECT_EQ(a.counters.windowWrites, 8u);
+}
+
+// Solid line walks, as the driver hands them over (both ends on the screen,
+// the bank switched where the walk stops), against the same pixels made
+// byte by byte: lines along X and along the rows, shallow to steep, up and
+// down, many across the banks' edge at row 512, in every function and with
+// a partial map mask and bit mask. Both must leave the same screen, the same
+// walk fields after each call, counters and latches.
+TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
+    VegaAdapter fast, bytewise;
+    BusOpLog log;
+    VegaAdapter* const both[] = {&fast, &bytewise};
+    const auto ports = [&](uint16_t port, uint8_t index, uint8_t value) {
+        for (VegaAdapter* a : both) {
+            a->portWrite(port, index);
+            a->portWrite(static_cast<uint16_t>(port + 1), value);
+        }
+    };
+    uint32_t seed = 11;
+    const auto next = [&](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % range);
+    };
+    for (VegaAdapter* a : both)
+        for (int bank = 0; bank < 2; ++bank)
+            for (uint32_t offset = 0; offset < 0x10000u; ++offset)
+                for (int plane = 0; plane < 4; ++plane)
+                    a->setPlaneByte(plane, bank, static_cast<uint16_t>(offset),
+                                    static_cast<uint8_t>(offset * 13 + plane * 71 + bank * 5));
+    ports(0x3C4, 0x06, 0xEA);
+    const auto selectBank = [&](int row) { ports(0x3C4, 0xF6, row < 512 ? 0x00 : 0x05); };
+    std::vector<uint8_t> fastScreen(VegaAdapter::kWidth * VegaAdapter::kHeight), byteScreen(fastScreen.size());
+    for (const uint8_t function : {0x00, 0x08, 0x10, 0x18})
+        for (const auto& [mapMask, bitMask] : {std::pair<uint8_t, uint8_t>{0x0F, 0xFF}, {0x05, 0x3C}}) {
+            ports(0x3C4, 0x02, mapMask);
+            ports(0x3CE, 0x03, function);
+            ports(0x3CE, 0x08, bitMask);
+            for (int line = 0; line < 40; ++line) {
+                // Every fourth line near the banks' edge, the rest anywhere.
+                const bool edge = line % 4 != 0;
+                int x1 = next(1024), row1 = edge ? 500 + next(24) : next(768);
+                int x2 = next(1024), row2 = edge ? 480 + next(64) : next(768);
+                if (line % 8 == 1) x2 = x1 + next(9) - 4;  // steep
+                if (line % 8 == 3) row2 = row1 + next(5) - 2;  // shallow
+                x2 = x2 < 0 ? 0 : x2 > 1023 ? 1023 : x2;
+                const bool alongX = std::abs(x2 - x1) > std::abs(row2 - row1);
+                int a1 = alongX ? x1 : row1, b1 = alongX ? row1 : x1, a2 = alongX ? x2 : row2, b2 = alongX ? row2 : x2;
+                if (a1 == a2) continue;
+                if (a1 > a2) {
+                    std::swap(a1, a2);
+                    std::swap(b1, b2);
+                }
+                const int da = a2 - a1, db = std::abs(b2 - b1), minorStep = b1 <= b2 ? 1 : -1;
+                const int row = alongX ? b1 : a1, x = alongX ? a1 : b1;
+                SCOPED_TRACE(::testing::Message() << "function " << int{function} << " map mask " << int{mapMask}
+                                                  << " line " << x1 << "," << row1 << " to " << x2 << "," << row2);
+                selectBank(row);
+                LineWalk first[2], last[2];  // the fields after each call
+                for (int i = 0; i < 2; ++i) {
+                    VegaAdapter* const a = both[i];
+                    a->trace = a == &bytewise ? &log : nullptr;
+                    LineWalk w{static_cast<uint16_t>(row * 128), static_cast<int16_t>(x), static_cast<int16_t>(row),
+                               static_cast<int16_t>(2 * db - da), static_cast<int16_t>(2 * db),
+                               static_cast<int16_t>(2 * db - 2 * da), static_cast<int16_t>(minorStep),
+                               static_cast<uint16_t>(minorStep * 128), static_cast<uint16_t>(da + 1), 0, alongX,
+                               0xFFFFFFFFu};
+                    a->modifyLine(w);
+                    first[i] = w;
+                    if (w.count != 0) {
+                        a->portWrite(0x3C4, 0xF6);
+                        a->portWrite(0x3C5, w.row < 512 ? 0x00 : 0x05);
+                        a->modifyLine(w);
+                    }
+                    last[i] = w;
+                    a->trace = nullptr;
+                    // The latches, stored by a latch copy off the screen.
+                    a->portWrite(0x3CE, 0x05);
+                    a->portWrite(0x3CF, 0x01);
+                    a->windowWrite(0xF000, 0x00);
+                    a->portWrite(0x3CF, 0x00);
+                }
+                for (const auto& [mine, theirs] : {std::pair{first[0], first[1]}, {last[0], last[1]}}) {
+                    EXPECT_EQ(mine.count, theirs.count);
+                    EXPECT_EQ(mine.x, theirs.x);
+                    EXPECT_EQ(mine.row, theirs.row);
+                    EXPECT_EQ(mine.rowOffset, theirs.rowOffset);
+                    EXPECT_EQ(mine.e, theirs.e);
+                    EXPECT_EQ(mine.phase, theirs.phase);
+                }
+                log.clear();
+                for (int plane = 0; plane < 4; ++plane)
+                    ASSERT_EQ(fast.planeByte(plane, fast.writeBank(), 0xF000),
+                              bytewise.planeByte(plane, bytewise.writeBank(), 0xF000));
+                ASSERT_EQ(fast.counters.windowReads, bytewise.counters.windowReads);
+                ASSERT_EQ(fast.counters.windowWrites, bytewise.counters.windowWrites);
+                ASSERT_EQ(fast.counters.checkerFaults, bytewise.counters.checkerFaults);
+                fast.readScreen(fastScreen.data());
+                bytewise.readScreen(byteScreen.data());
+                ASSERT_EQ(fastScreen, byteScreen);
+            }
+        }
 }
 
 // The screen as pixel values, against the planes read pixel by pixel: every
