@@ -27,10 +27,10 @@ namespace vegadrv::machine::line_runs {
 using platform::LineWalk;
 
 // Whether a walk's runs can be taken this way: one that turns (straight > 0)
-// no more than once a step (diagonal <= 0), its error term in range.
-// Along X the row steps by one row, up or down.
+// no more than once a step (diagonal <= 0), its error term in range, and,
+// along X, its row stepping by one row, up or down.
 inline bool Applies(const LineWalk& w) {
-    return w.straight > 0 && w.diagonal <= 0 && w.e <= w.straight &&
+    return w.straight > 0 && w.diagonal <= 0 && w.e > w.diagonal && w.e <= w.straight &&
            (!w.alongX || w.rowBytes == 128 || w.rowBytes == 0xFF80);
 }
 
@@ -58,74 +58,99 @@ struct RunData {
     }
 };
 
-// The first run's length from error term e (e <= straight): the pixel
-// itself and the straight steps after it while e stays <= 0.
-inline uint32_t FirstRun(int32_t e, int32_t straight) {
-    return static_cast<uint32_t>(straight - e) / static_cast<uint32_t>(straight) + 1u;
+// What a walk's error term gives its runs.
+struct Runs {
+    int32_t straight;
+    uint32_t q;        // the shorter run after the first turn
+    int32_t nextRow;   // from the error term at a run's last pixel to the next run's q - 1 straight steps on
+    int32_t e;         // at the last pixel of the current run
+    uint32_t first;    // the current run's pixels
+
+    explicit Runs(const LineWalk& w)
+        : straight(w.straight),
+          q(static_cast<uint32_t>(w.straight - w.diagonal) / static_cast<uint32_t>(w.straight)),
+          nextRow(w.diagonal + static_cast<int32_t>(q - 1) * w.straight),
+          // The pixel itself and the straight steps after it while e stays <= 0.
+          first(static_cast<uint32_t>(w.straight - w.e) / static_cast<uint32_t>(w.straight) + 1u) {
+        e = w.e + static_cast<int32_t>(first - 1) * straight;
+    }
+
+    // The next run's pixels, q or q + 1: q + 1 when e, after its first
+    // q - 1 straight steps, is not yet above 0. The choice is a mask, not a
+    // branch: it follows the line's slope, which no predictor knows.
+    uint32_t next() {
+        const int32_t at = e + nextRow;
+        const auto longer = static_cast<uint32_t>((at - 1) >> 31);  // all ones or none
+        e = at + (straight & static_cast<int32_t>(longer));
+        return q - longer;
+    }
+};
+
+// The turns of the error term over `steps` steps from error term e: the
+// error term after them is e + steps straight - turns (straight - diagonal),
+// which lies in (diagonal, straight].
+inline uint32_t TurnsIn(const LineWalk& w, uint32_t steps) {
+    const int64_t span = int64_t{w.straight} - w.diagonal;
+    return static_cast<uint32_t>((w.e + (int64_t{steps} - 1) * w.straight + span - 1) / span);
 }
 
-// Pixels x to x + n - 1 of a row (n >= 1): the first and the last cell with
-// their parts of the run, the cells between whole. Where the run lies in
-// one cell the last cell's write is that same cell's, with no bits.
+// Pixels x to end of a row: the first and the last cell with their parts
+// of the run, the cells between whole. Where the run lies in one cell the
+// last cell's write is that same cell's, with no bits.
 template <int kFunction>
-[[gnu::always_inline]] inline void RowRun(uint32_t* row, uint32_t x, uint32_t n, const RunData& t) {
-    const uint32_t end = x + n - 1;
+[[gnu::always_inline]] inline void RowRun(uint32_t* row, uint32_t x, uint32_t end, const RunData& t) {
     uint32_t* const first = row + (x >> 3);
     uint32_t* const last = row + (end >> 3);
-    const bool one = first == last;
+    // All ones when the run leaves its first cell, none when it stays: as a
+    // mask, so that the compiler makes no branch of it.
+    const uint32_t leaves = static_cast<uint32_t>(first == last) - 1u;
     const uint32_t to = t.to[end & 7];
-    Apply<kFunction>(first, t.from[x & 7] & (one ? to : ~0u));
+    Apply<kFunction>(first, t.from[x & 7] & (to | leaves));
     for (uint32_t* cell = first + 1; cell < last; ++cell) Apply<kFunction>(cell, t.whole);
-    Apply<kFunction>(last, one ? 0u : to);
+    Apply<kFunction>(last, to & leaves);
 }
 
-// A walk along X within the bank: a run a row, the walk's last pixel of the
-// call on its own. Stops at the walk's end or after the bank's last row
-// (the walk's fields then at the first pixel of the next row, in the other
-// bank); returns the latches.
-template <int kFunction>
-uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
-    const RunData t(mask);
-    const int32_t straight = w.straight, diagonal = w.diagonal;
-    const auto q = static_cast<uint32_t>(straight - diagonal) / static_cast<uint32_t>(straight);
-    const int32_t longer = static_cast<int32_t>(q - 1) * straight;
-    const int32_t rowBytes = static_cast<int16_t>(w.rowBytes);
-    // The turns that keep the row within the bank.
-    uint32_t rowsLeft = rowBytes > 0 ? (0xFFFFu - w.rowOffset) / static_cast<uint32_t>(rowBytes)
-                                     : w.rowOffset / static_cast<uint32_t>(-rowBytes);
-    uint32_t* const start = cells + w.rowOffset;
-    uint32_t* row = start;
-    uint32_t x = static_cast<uint32_t>(w.x), left = w.count;
-    uint32_t n = FirstRun(w.e, straight);
-    int32_t eEnd = w.e + static_cast<int32_t>(n - 1) * straight;  // at the row's last pixel: > 0
-    while (n < left && rowsLeft != 0) {
-        RowRun<kFunction>(row, x, n, t);
-        left -= n, x += n, row += rowBytes, --rowsLeft;
-        const int32_t e = eEnd + diagonal + longer;
-        n = e <= 0 ? q + 1 : q;
-        eEnd = e <= 0 ? e + straight : e;
-    }
-    // The call's last row: to the walk's end, or the bank's last row whole.
-    const uint32_t pixels = n < left ? n : left;
-    if (pixels > 1) RowRun<kFunction>(row, x, pixels - 1, t);
-    const uint32_t end = x + pixels - 1;
-    uint32_t* const cell = row + (end >> 3);
-    const uint32_t latches = *cell;
-    Apply<kFunction>(cell, t.one[end & 7]);
-    int32_t e;
-    if (pixels < left) {  // the turn into the other bank
-        left -= pixels, x += pixels, row += rowBytes;
-        e = eEnd + diagonal;
-    } else {
-        left = 0, x = end;
-        e = eEnd - static_cast<int32_t>(n - pixels) * straight;
-    }
+// The walk's fields at the next pixel, or at the last when none is left.
+inline void Leave(LineWalk& w, uint32_t* start, uint32_t* row, uint32_t x, int32_t e, uint32_t left) {
     const auto moved = static_cast<int32_t>(row - start);
     w.row = static_cast<int16_t>(w.row + moved / 128);
     w.rowOffset = static_cast<uint16_t>(w.rowOffset + moved);
     w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
     w.phase = static_cast<uint8_t>(w.phase + (w.count - left));
     w.count = static_cast<uint16_t>(left);
+}
+
+// A walk along X within the bank: a run a row, the call's last pixel on its
+// own. Stops at the walk's end or after the bank's last row (the walk's
+// fields then at the first pixel of the next row, in the other bank);
+// returns the latches.
+template <int kFunction>
+uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    const RunData t(mask);
+    Runs runs(w);
+    const int32_t rowBytes = static_cast<int16_t>(w.rowBytes);
+    // The turns that keep the row within the bank, and those to the end.
+    const uint32_t inBank = rowBytes > 0 ? (0xFFFFu - w.rowOffset) / 128u : w.rowOffset / 128u;
+    const uint32_t toEnd = TurnsIn(w, w.count - 1u);
+    uint32_t* const start = cells + w.rowOffset;
+    uint32_t* row = start;
+    uint32_t x = static_cast<uint32_t>(w.x);
+    const uint32_t lastX = x + w.count - 1u;
+    uint32_t end = x + runs.first - 1u;
+    for (uint32_t rows = toEnd < inBank ? toEnd : inBank; rows != 0; --rows) {
+        RowRun<kFunction>(row, x, end, t);
+        x = end + 1u, row += rowBytes;
+        end += runs.next();
+    }
+    // The call's last row: to the walk's end, or the bank's last row whole.
+    const bool ends = toEnd <= inBank;
+    const uint32_t stop = ends ? lastX : end;
+    if (stop != x) RowRun<kFunction>(row, x, stop - 1u, t);
+    uint32_t* const cell = row + (stop >> 3);
+    const uint32_t latches = *cell;
+    Apply<kFunction>(cell, t.one[stop & 7]);
+    if (ends) Leave(w, start, row, stop, runs.e - static_cast<int32_t>(end - stop) * runs.straight, 0);
+    else Leave(w, start, row + rowBytes, end + 1u, runs.e + w.diagonal, lastX - end);
     return latches;
 }
 
@@ -138,58 +163,48 @@ template <int kFunction>
 uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
     constexpr int32_t kRow = 128;
     const RunData t(mask);
-    const int32_t straight = w.straight, diagonal = w.diagonal, minorStep = w.minorStep;
-    const auto q = static_cast<uint32_t>(straight - diagonal) / static_cast<uint32_t>(straight);
-    const int32_t longer = static_cast<int32_t>(q - 1) * straight;
+    Runs runs(w);
+    const uint32_t q = runs.q;
+    const auto minorStep = static_cast<uint32_t>(static_cast<int32_t>(w.minorStep));
     const uint32_t inBank = (0xFFFFu - w.rowOffset) / kRow + 1u;
     const uint32_t count = w.count < inBank ? w.count : inBank;  // this call's pixels
+    const uint32_t columns = TurnsIn(w, count - 1u);              // before the call's last
     uint32_t* const start = cells + w.rowOffset;
     uint32_t* row = start;
-    uint32_t x = static_cast<uint32_t>(w.x), left = count;
-    uint32_t n = FirstRun(w.e, straight);
-    int32_t eEnd = w.e + static_cast<int32_t>(n - 1) * straight;
-    if (n < left) {
+    uint32_t x = static_cast<uint32_t>(w.x);
+    uint32_t n = runs.first;
+    if (columns != 0) {
         uint32_t* cell = row + (x >> 3);
         const uint32_t data = t.one[x & 7];
         for (uint32_t k = n; k != 0; --k, cell += kRow) Apply<kFunction>(cell, data);
-        left -= n, x += static_cast<uint32_t>(minorStep), row += n * kRow;
-        // Each run from here is q or q + 1 pixels.
-        while (true) {
-            const int32_t e = eEnd + diagonal + longer;
-            const bool more = e <= 0;
-            n = more ? q + 1 : q;
-            eEnd = more ? e + straight : e;
-            if (n >= left) break;
+        x += minorStep, row += n * kRow;
+        for (uint32_t c = columns - 1u; c != 0; --c) {
+            n = runs.next();
+            const uint32_t more = q - n;  // all ones for q + 1 pixels, none for q
             cell = row + (x >> 3);
             const uint32_t pixel = t.one[x & 7];
             for (uint32_t k = q; k != 0; --k, cell += kRow) Apply<kFunction>(cell, pixel);
-            Apply<kFunction>(cell, more ? pixel : 0u);
-            left -= n, x += static_cast<uint32_t>(minorStep), row += n * kRow;
+            Apply<kFunction>(cell, pixel & more);
+            x += minorStep, row += n * kRow;
         }
+        n = runs.next();
     }
     // The call's last column: what is left of its run.
-    const uint32_t pixels = left;
+    const auto pixels = static_cast<uint32_t>(start + count * kRow - row) / kRow;
     uint32_t* cell = row + (x >> 3);
     const uint32_t data = t.one[x & 7];
-    for (uint32_t k = pixels - 1; k != 0; --k, cell += kRow) Apply<kFunction>(cell, data);
+    for (uint32_t k = pixels - 1u; k != 0; --k, cell += kRow) Apply<kFunction>(cell, data);
     const uint32_t latches = *cell;
     Apply<kFunction>(cell, data);
-    left -= pixels;
-    int32_t e = eEnd - static_cast<int32_t>(n - pixels) * straight;  // at that pixel
-    row += (pixels - 1) * kRow;
+    row += (pixels - 1u) * kRow;
+    int32_t e = runs.e - static_cast<int32_t>(n - pixels) * runs.straight;  // at that pixel
     if (count < w.count) {  // the step into the other bank
         row += kRow;
         const bool turns = e > 0;
-        if (turns) x += static_cast<uint32_t>(minorStep);
-        e += turns ? diagonal : straight;
+        if (turns) x += minorStep;
+        e += turns ? w.diagonal : w.straight;
     }
-    const uint32_t done = count - left;
-    const auto moved = static_cast<int32_t>(row - start);
-    w.row = static_cast<int16_t>(w.row + moved / kRow);
-    w.rowOffset = static_cast<uint16_t>(w.rowOffset + moved);
-    w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
-    w.phase = static_cast<uint8_t>(w.phase + done);
-    w.count = static_cast<uint16_t>(w.count - done);
+    Leave(w, start, row, x, e, w.count - count);
     return latches;
 }
 
