@@ -34,6 +34,9 @@ inline bool Applies(const LineWalk& w) {
            (!w.alongX || w.rowBytes == 128 || w.rowBytes == 0xFF80);
 }
 
+// A walk along the rows that turns at every step: an exact diagonal.
+inline bool IsDiagonal(const LineWalk& w) { return !w.alongX && w.e > 0 && w.straight == 0 && w.diagonal == 0; }
+
 template <int kFunction>
 [[gnu::always_inline]] inline void Apply(uint32_t* cell, uint32_t data) {
     static_assert(kFunction == 2 || kFunction == 3, "OR and XOR only");
@@ -205,6 +208,28 @@ uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
         e += turns ? w.diagonal : w.straight;
     }
     Leave(w, start, row, x, e, w.count - count);
+    return latches;
+}
+
+// An exact diagonal within the bank, each pixel its own cell; the call's
+// last pixel on its own. Stops as AlongRows does.
+template <int kFunction>
+uint32_t Diagonal(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    constexpr int32_t kRow = 128;
+    const RunData t(mask);
+    const auto minorStep = static_cast<uint32_t>(static_cast<int32_t>(w.minorStep));
+    const uint32_t inBank = (0xFFFFu - w.rowOffset) / kRow + 1u;
+    const uint32_t count = w.count < inBank ? w.count : inBank;
+    uint32_t* const start = cells + w.rowOffset;
+    uint32_t* row = start;
+    uint32_t x = static_cast<uint32_t>(w.x);
+    for (uint32_t k = count - 1u; k != 0; --k, row += kRow, x += minorStep)
+        Apply<kFunction>(row + (x >> 3), t.one[x & 7]);
+    uint32_t* const cell = row + (x >> 3);
+    const uint32_t latches = *cell;
+    Apply<kFunction>(cell, t.one[x & 7]);
+    if (count < w.count) row += kRow, x += minorStep;  // the step into the other bank
+    Leave(w, start, row, x, w.e, w.count - count);
     return latches;
 }
 

@@ -617,6 +617,7 @@ uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
         if (w.masks == 0xFFFFFFFFu && line_runs::Applies(w))
             return w.alongX ? line_runs::AlongX<kFunction>(cells, w, mask)
                             : line_runs::AlongRows<kFunction>(cells, w, mask);
+        if (w.masks == 0xFFFFFFFFu && line_runs::IsDiagonal(w)) return line_runs::Diagonal<kFunction>(cells, w, mask);
     }
     if (w.masks == 0xFFFFFFFFu) {
         if (w.alongX) ModifySolidLineWithinBank<kFunction, true>(cells, w, mask, latches);

@@ -422,8 +422,15 @@ TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
                 int x2 = next(1024), row2 = edge ? 480 + next(64) : next(768);
                 if (line % 8 == 1) x2 = x1 + next(9) - 4;  // steep
                 if (line % 8 == 3) row2 = row1 + next(5) - 2;  // shallow
+                // An exact diagonal, walked downward as one that turns at
+                // every step (as the driver hands it over).
+                const bool diagonal = line % 8 == 5;
+                if (diagonal) {
+                    row2 = row1 + next(40);
+                    x2 = x1 + (x1 < 512 ? 1 : -1) * (row2 - row1);
+                }
                 x2 = x2 < 0 ? 0 : x2 > 1023 ? 1023 : x2;
-                const bool alongX = std::abs(x2 - x1) > std::abs(row2 - row1);
+                const bool alongX = !diagonal && std::abs(x2 - x1) > std::abs(row2 - row1);
                 int a1 = alongX ? x1 : row1, b1 = alongX ? row1 : x1, a2 = alongX ? x2 : row2, b2 = alongX ? row2 : x2;
                 if (a1 == a2) continue;
                 if (a1 > a2) {
@@ -444,6 +451,7 @@ TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
                                static_cast<int16_t>(2 * db - 2 * da), static_cast<int16_t>(minorStep),
                                static_cast<uint16_t>(minorStep * 128), static_cast<uint16_t>(da + 1), 0, alongX,
                                0xFFFFFFFFu};
+                    if (diagonal) w.e = 1, w.straight = 0, w.diagonal = 0, w.rowBytes = 0;
                     a->modifyLine(w);
                     first[i] = w;
                     if (w.count != 0) {
