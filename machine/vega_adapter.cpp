@@ -20,6 +20,11 @@ void VegaAdapter::record(BusOpKind kind, uint16_t address, uint8_t value, uint8_
     trace->record(BusOp{kind, value, bank, address});
 }
 
+void VegaAdapter::windowModifyOutOfLine(uint16_t offset, uint8_t value) {
+    (void)windowRead(offset);
+    windowWrite(offset, value);
+}
+
 void VegaAdapter::deriveBanks() {
     const uint8_t bank = seq_[kBankRegister];
     writeBase_ = (bank & 1u) * kBankSize;

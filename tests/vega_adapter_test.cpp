@@ -250,7 +250,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                     for (const uint8_t banks : {0x00, 0x05, 0x04})
                         for (const bool readFirst : {false, true})
                             for (const uint8_t data : {0x00, 0xFF, 0xA5})
-                                for (int op = 0; op < 9; ++op) {
+                                for (int op = 0; op < 10; ++op) {
                                     SCOPED_TRACE(::testing::Message()
                                                  << "mode " << int{mode} << " function " << int{function}
                                                  << " bit mask " << int{bitMask} << " map mask " << int{mapMask}
@@ -290,6 +290,8 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                             a->modifyLine(w);
                                         } else if (op == 7) {
                                             a->modifyRows(0x101, 3, RowBytes{0x0F, data, 0xF0, 2, true});
+                                        } else if (op == 8) {
+                                            a->windowModify(0x120, data);
                                         } else {
                                             a->modifyRows(0x105, 2, RowBytes{0x00, data, 0x80, 9, false});
                                         }
@@ -309,7 +311,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                                 ASSERT_EQ(fast.planeByte(p, bank, o), bytewise.planeByte(p, bank, o))
                                                     << "offset " << o << " plane " << p << " bank " << bank;
                                 }
-    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 9);
+    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 10);
     EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
 }
 
