@@ -44,20 +44,28 @@ template <int kFunction>
     else *cell ^= data;
 }
 
-// A cell's data for the pixels from bit position `first` to `last` of it
-// (0 is bit 7), in every plane: `mask` is the bit mask within the map mask.
-struct RunData {
+// A cell's data for a row's pixels from bit position `first` to `last` of
+// it (0 is bit 7), in every plane: `mask` is the bit mask within the map
+// mask. A cell with both ends takes from[first] & to[last].
+struct RowData {
     uint32_t from[8];  // positions first..7
     uint32_t to[8];    // positions 0..last
-    uint32_t one[8];   // position first alone
     uint32_t whole;
 
-    explicit RunData(uint32_t mask) : whole(mask) {
+    explicit RowData(uint32_t mask) : whole(mask) {
         for (uint32_t p = 0; p < 8; ++p) {
             from[p] = ((0xFFu >> p) * 0x01010101u) & mask;
             to[p] = ((0xFF80u >> p & 0xFFu) * 0x01010101u) & mask;
-            one[p] = ((0x80u >> p) * 0x01010101u) & mask;
         }
+    }
+};
+
+// A pixel's data at each bit position, for the walks with a pixel a cell.
+struct PixelData {
+    uint32_t one[8];
+
+    explicit PixelData(uint32_t mask) {
+        for (uint32_t p = 0; p < 8; ++p) one[p] = ((0x80u >> p) * 0x01010101u) & mask;
     }
 };
 
@@ -98,10 +106,11 @@ inline uint32_t TurnsIn(const LineWalk& w, uint32_t steps) {
 }
 
 // Pixels x to end of a row: the first and the last cell with their parts
-// of the run, the cells between whole. Where the run lies in one cell the
-// last cell's write is that same cell's, with no bits.
-template <int kFunction>
-[[gnu::always_inline]] inline void RowRun(uint32_t* row, uint32_t x, uint32_t end, const RunData& t) {
+// of the run, the cells between whole (only kLong runs, of more than nine
+// pixels, have any). Where the run lies in one cell the last cell's write
+// is that same cell's, with no bits.
+template <int kFunction, bool kLong>
+[[gnu::always_inline]] inline void RowRun(uint32_t* row, uint32_t x, uint32_t end, const RowData& t) {
     uint32_t* const first = row + (x >> 3);
     uint32_t* const last = row + (end >> 3);
     // All ones when the run leaves its first cell, none when it stays: as a
@@ -109,7 +118,8 @@ template <int kFunction>
     const uint32_t leaves = static_cast<uint32_t>(first == last) - 1u;
     const uint32_t to = t.to[end & 7];
     Apply<kFunction>(first, t.from[x & 7] & (to | leaves));
-    for (uint32_t* cell = first + 1; cell < last; ++cell) Apply<kFunction>(cell, t.whole);
+    if constexpr (kLong)
+        for (uint32_t* cell = first + 1; cell < last; ++cell) Apply<kFunction>(cell, t.whole);
     Apply<kFunction>(last, to & leaves);
 }
 
@@ -126,11 +136,11 @@ inline void Leave(LineWalk& w, uint32_t* start, uint32_t* row, uint32_t x, int32
 // A walk along X within the bank: a run a row, the call's last pixel on its
 // own. Stops at the walk's end or after the bank's last row (the walk's
 // fields then at the first pixel of the next row, in the other bank);
-// returns the latches.
-template <int kFunction>
-uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
-    const RunData t(mask);
-    Runs runs(w);
+// returns the latches. kLong: runs of more than nine pixels (q > 8).
+template <int kFunction, bool kLong>
+uint32_t AlongX(uint32_t* cells, LineWalk& w, const Runs& walkRuns, uint32_t mask) {
+    const RowData t(mask);
+    Runs runs = walkRuns;
     const int32_t rowBytes = static_cast<int16_t>(w.rowBytes);
     // The turns that keep the row within the bank, and those to the end.
     const uint32_t inBank = rowBytes > 0 ? (0xFFFFu - w.rowOffset) / 128u : w.rowOffset / 128u;
@@ -141,20 +151,26 @@ uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
     const uint32_t lastX = x + w.count - 1u;
     uint32_t end = x + runs.first - 1u;
     for (uint32_t rows = toEnd < inBank ? toEnd : inBank; rows != 0; --rows) {
-        RowRun<kFunction>(row, x, end, t);
+        RowRun<kFunction, kLong>(row, x, end, t);
         x = end + 1u, row += rowBytes;
         end += runs.next();
     }
     // The call's last row: to the walk's end, or the bank's last row whole.
     const bool ends = toEnd <= inBank;
     const uint32_t stop = ends ? lastX : end;
-    if (stop != x) RowRun<kFunction>(row, x, stop - 1u, t);
+    if (stop != x) RowRun<kFunction, kLong>(row, x, stop - 1u, t);
     uint32_t* const cell = row + (stop >> 3);
     const uint32_t latches = *cell;
-    Apply<kFunction>(cell, t.one[stop & 7]);
+    Apply<kFunction>(cell, t.from[stop & 7] & t.to[stop & 7]);
     if (ends) Leave(w, start, row, stop, runs.e - static_cast<int32_t>(end - stop) * runs.straight, 0);
     else Leave(w, start, row + rowBytes, end + 1u, runs.e + w.diagonal, lastX - end);
     return latches;
+}
+
+template <int kFunction>
+uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
+    const Runs runs(w);
+    return runs.q > 8 ? AlongX<kFunction, true>(cells, w, runs, mask) : AlongX<kFunction, false>(cells, w, runs, mask);
 }
 
 // A walk along the rows within the bank: a run a column, each pixel its own
@@ -165,7 +181,7 @@ uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
 template <int kFunction>
 uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
     constexpr int32_t kRow = 128;
-    const RunData t(mask);
+    const PixelData t(mask);
     Runs runs(w);
     const uint32_t q = runs.q;
     const auto minorStep = static_cast<uint32_t>(static_cast<int32_t>(w.minorStep));
@@ -216,7 +232,7 @@ uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
 template <int kFunction>
 uint32_t Diagonal(uint32_t* cells, LineWalk& w, uint32_t mask) {
     constexpr int32_t kRow = 128;
-    const RunData t(mask);
+    const PixelData t(mask);
     const auto minorStep = static_cast<uint32_t>(static_cast<int32_t>(w.minorStep));
     const uint32_t inBank = (0xFFFFu - w.rowOffset) / kRow + 1u;
     const uint32_t count = w.count < inBank ? w.count : inBank;
