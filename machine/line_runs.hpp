@@ -1,10 +1,12 @@
 #pragma once
-// A solid line walk's pixels in OR or XOR, taken a run at a time: a line
-// mainly along X puts a run of pixels on each row, a line mainly along the
-// rows a run on each column. Included by vega_adapter.cpp alone.
+// A line walk's pixels in OR or XOR, taken a run at a time: a line mainly
+// along X puts a run of pixels on each row, a line mainly along the rows a
+// run on each column. Included by vega_adapter.cpp alone.
 //
-// Each pixel is a read of its cell and then a write of its bit. With OR and
-// XOR a pixel's write changes its own bit only, so the pixels of a run that
+// Each pixel is a read of its cell and then a write of its bit ANDed with
+// its byte of the walk's masks (all ones for a solid line, the dash pattern
+// for a dashed one). With OR and XOR a pixel's write changes its own bit
+// only, so the pixels of a run that
 // fall in one cell leave it as one write of all their bits would, and the
 // walk does that: one read and one write of the cell for them. What the
 // counters, the checker and the cells see is what the walk's pixels one by
@@ -46,19 +48,33 @@ template <int kFunction>
 
 // A cell's data for a row's pixels from bit position `first` to `last` of
 // it (0 is bit 7), in every plane: `mask` is the bit mask within the map
-// mask. A cell with both ends takes from[first] & to[last].
+// mask, `dash` the bits of a cell that the walk's masks draw. A cell with
+// both ends takes from[first] & to[last].
 struct RowData {
     uint32_t from[8];  // positions first..7
     uint32_t to[8];    // positions 0..last
     uint32_t whole;
 
-    explicit RowData(uint32_t mask) : whole(mask) {
+    RowData(uint32_t mask, uint32_t dash) : whole((dash * 0x01010101u) & mask) {
         for (uint32_t p = 0; p < 8; ++p) {
-            from[p] = ((0xFFu >> p) * 0x01010101u) & mask;
-            to[p] = ((0xFF80u >> p & 0xFFu) * 0x01010101u) & mask;
+            from[p] = ((0xFFu >> p & dash) * 0x01010101u) & mask;
+            to[p] = ((0xFF80u >> p & dash) * 0x01010101u) & mask;
         }
     }
 };
+
+// Along X the walk's masks (pixel i's is byte i mod 4) repeat every four
+// pixels and a cell holds eight, so they draw the same bits of every cell:
+// those, from the pixel at each bit position's mask.
+inline uint32_t DashBits(const LineWalk& w) {
+    if (w.masks == 0xFFFFFFFFu) return 0xFF;
+    uint32_t bits = 0;
+    for (uint32_t p = 0; p < 8; ++p) {
+        const uint32_t i = (w.phase + p - static_cast<uint32_t>(w.x)) & 3u;
+        bits |= (0x80u >> p) & (w.masks >> (8 * i));
+    }
+    return bits;
+}
 
 // A pixel's data at each bit position, for the walks with a pixel a cell.
 struct PixelData {
@@ -139,7 +155,7 @@ inline void Leave(LineWalk& w, uint32_t* start, uint32_t* row, uint32_t x, int32
 // returns the latches. kLong: runs of more than nine pixels (q > 8).
 template <int kFunction, bool kLong>
 uint32_t AlongX(uint32_t* cells, LineWalk& w, const Runs& walkRuns, uint32_t mask) {
-    const RowData t(mask);
+    const RowData t(mask, DashBits(w));
     Runs runs = walkRuns;
     const int32_t rowBytes = static_cast<int16_t>(w.rowBytes);
     // The turns that keep the row within the bank, and those to the end.
@@ -177,11 +193,16 @@ uint32_t AlongX(uint32_t* cells, LineWalk& w, uint32_t mask) {
 // cell. A run of q + 1 pixels is q in a loop whose count the walk keeps and
 // one more with the pixel's data or none. Stops at the walk's end or after
 // the bank's last row (the walk's fields then at the next pixel, in the
-// other bank); returns the latches.
-template <int kFunction>
+// other bank); returns the latches. kDashed: pixel i of the call also takes
+// byte (phase + i) mod 4 of the walk's masks.
+template <int kFunction, bool kDashed>
 uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
     constexpr int32_t kRow = 128;
     const PixelData t(mask);
+    uint32_t dashes[4] = {};
+    if constexpr (kDashed)
+        for (uint32_t k = 0; k < 4; ++k) dashes[k] = (w.masks >> (8 * ((w.phase + k) & 3u)) & 0xFFu) * 0x01010101u;
+    const auto dash = [&](uint32_t i) { return kDashed ? dashes[i & 3] : ~0u; };
     Runs runs(w);
     const uint32_t q = runs.q;
     const auto minorStep = static_cast<uint32_t>(static_cast<int32_t>(w.minorStep));
@@ -191,30 +212,32 @@ uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
     uint32_t* const start = cells + w.rowOffset;
     uint32_t* row = start;
     uint32_t x = static_cast<uint32_t>(w.x);
+    const auto done = [&] { return static_cast<uint32_t>(row - start) / kRow; };  // the pixels done
     uint32_t n = runs.first;
     if (columns != 0) {
         uint32_t* cell = row + (x >> 3);
         const uint32_t data = t.one[x & 7];
-        for (uint32_t k = n; k != 0; --k, cell += kRow) Apply<kFunction>(cell, data);
+        for (uint32_t k = 0; k != n; ++k, cell += kRow) Apply<kFunction>(cell, data & dash(k));
         x += minorStep, row += n * kRow;
         for (uint32_t c = columns - 1u; c != 0; --c) {
             n = runs.next();
             const uint32_t more = q - n;  // all ones for q + 1 pixels, none for q
+            const uint32_t i = kDashed ? done() : 0u;
             cell = row + (x >> 3);
             const uint32_t pixel = t.one[x & 7];
-            for (uint32_t k = q; k != 0; --k, cell += kRow) Apply<kFunction>(cell, pixel);
-            Apply<kFunction>(cell, pixel & more);
+            for (uint32_t k = 0; k != q; ++k, cell += kRow) Apply<kFunction>(cell, pixel & dash(i + k));
+            Apply<kFunction>(cell, pixel & more & dash(i + q));
             x += minorStep, row += n * kRow;
         }
         n = runs.next();
     }
     // The call's last column: what is left of its run.
-    const auto pixels = static_cast<uint32_t>(start + count * kRow - row) / kRow;
+    const uint32_t i = done(), pixels = count - i;
     uint32_t* cell = row + (x >> 3);
     const uint32_t data = t.one[x & 7];
-    for (uint32_t k = pixels - 1u; k != 0; --k, cell += kRow) Apply<kFunction>(cell, data);
+    for (uint32_t k = 0; k != pixels - 1u; ++k, cell += kRow) Apply<kFunction>(cell, data & dash(i + k));
     const uint32_t latches = *cell;
-    Apply<kFunction>(cell, data);
+    Apply<kFunction>(cell, data & dash(count - 1u));
     row += (pixels - 1u) * kRow;
     int32_t e = runs.e - static_cast<int32_t>(n - pixels) * runs.straight;  // at that pixel
     if (count < w.count) {  // the step into the other bank

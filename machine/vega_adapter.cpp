@@ -619,10 +619,13 @@ uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
     uint32_t latches = 0;
     // OR and XOR, the functions lines draw with, take a run of pixels at a time.
     if constexpr (kFunction >= 2) {
-        if (w.masks == 0xFFFFFFFFu && line_runs::Applies(w))
-            return w.alongX ? line_runs::AlongX<kFunction>(cells, w, mask)
-                            : line_runs::AlongRows<kFunction>(cells, w, mask);
-        if (w.masks == 0xFFFFFFFFu && line_runs::IsDiagonal(w)) return line_runs::Diagonal<kFunction>(cells, w, mask);
+        const bool solid = w.masks == 0xFFFFFFFFu;
+        if (line_runs::Applies(w)) {
+            if (w.alongX) return line_runs::AlongX<kFunction>(cells, w, mask);
+            return solid ? line_runs::AlongRows<kFunction, false>(cells, w, mask)
+                         : line_runs::AlongRows<kFunction, true>(cells, w, mask);
+        }
+        if (solid && line_runs::IsDiagonal(w)) return line_runs::Diagonal<kFunction>(cells, w, mask);
     }
     if (w.masks == 0xFFFFFFFFu) {
         if (w.alongX) ModifySolidLineWithinBank<kFunction, true>(cells, w, mask, latches);

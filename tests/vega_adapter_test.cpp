@@ -382,13 +382,14 @@ TEST(AdapterRuns, LineWalkStopsWhereItsRowLeavesTheBank) {
     EXPECT_EQ(a.counters.windowWrites, 8u);
 }
 
-// Solid line walks, as the driver hands them over (both ends on the screen,
-// the bank switched where the walk stops), against the same pixels made
-// byte by byte: lines along X and along the rows, shallow to steep, up and
-// down, many across the banks' edge at row 512, in every function and with
-// a partial map mask and bit mask. Both must leave the same screen, the same
-// walk fields after each call, counters and latches.
-TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
+// Line walks, as the driver hands them over (both ends on the screen, the
+// bank switched where the walk stops), against the same pixels made byte by
+// byte: lines along X and along the rows, shallow to steep, up and down,
+// many across the banks' edge at row 512, solid and dashed from any phase,
+// in every function and with a partial map mask and bit mask. Both must
+// leave the same screen, the same walk fields after each call, counters and
+// latches.
+TEST(AdapterRuns, LineWalksMatchTheirPixelsMadeByteByByte) {
     VegaAdapter fast, bytewise;
     BusOpLog log;
     VegaAdapter* const both[] = {&fast, &bytewise};
@@ -417,7 +418,7 @@ TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
             ports(0x3C4, 0x02, mapMask);
             ports(0x3CE, 0x03, function);
             ports(0x3CE, 0x08, bitMask);
-            for (int line = 0; line < 40; ++line) {
+            for (int line = 0; line < 60; ++line) {
                 // Every fourth line near the banks' edge, the rest anywhere.
                 const bool edge = line % 4 != 0;
                 int x1 = next(1024), row1 = edge ? 500 + next(24) : next(768);
@@ -441,8 +442,12 @@ TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
                 }
                 const int da = a2 - a1, db = std::abs(b2 - b1), minorStep = b1 <= b2 ? 1 : -1;
                 const int row = alongX ? b1 : a1, x = alongX ? a1 : b1;
+                // Solid, the dash pattern, and masks of any bits.
+                const uint32_t masks = line % 3 == 0 ? 0xFFFFFFFFu : line % 3 == 1 ? 0x0000FFFFu : 0x5A3C81FFu;
+                const auto phase = static_cast<uint8_t>(masks == 0xFFFFFFFFu ? 0 : line % 4);
                 SCOPED_TRACE(::testing::Message() << "function " << int{function} << " map mask " << int{mapMask}
-                                                  << " line " << x1 << "," << row1 << " to " << x2 << "," << row2);
+                                                  << " line " << x1 << "," << row1 << " to " << x2 << "," << row2
+                                                  << " masks " << std::hex << masks << " phase " << int{phase});
                 selectBank(row);
                 LineWalk first[2], last[2];  // the fields after each call
                 for (int i = 0; i < 2; ++i) {
@@ -451,8 +456,8 @@ TEST(AdapterRuns, SolidLineWalksMatchTheirPixelsMadeByteByByte) {
                     LineWalk w{static_cast<uint16_t>(row * 128), static_cast<int16_t>(x), static_cast<int16_t>(row),
                                static_cast<int16_t>(2 * db - da), static_cast<int16_t>(2 * db),
                                static_cast<int16_t>(2 * db - 2 * da), static_cast<int16_t>(minorStep),
-                               static_cast<uint16_t>(minorStep * 128), static_cast<uint16_t>(da + 1), 0, alongX,
-                               0xFFFFFFFFu};
+                               static_cast<uint16_t>(minorStep * 128), static_cast<uint16_t>(da + 1), phase, alongX,
+                               masks};
                     if (diagonal) w.e = 1, w.straight = 0, w.diagonal = 0, w.rowBytes = 0;
                     a->modifyLine(w);
                     first[i] = w;
