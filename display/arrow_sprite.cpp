@@ -62,6 +62,15 @@ void WriteSpriteBytes(Driver& d, const uint8_t (&bytes)[16][2]) {
     }
 }
 
+// A sprite row's two bytes from a 16-bit value whose high byte is the left
+// one, stored as one word, the left byte first: both builds run on
+// little-endian CPUs.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+[[gnu::always_inline]] inline void StoreRowBytes(uint8_t (&bytes)[2], uint16_t leftHigh) {
+    const uint16_t word = __builtin_bswap16(leftHigh);
+    __builtin_memcpy(bytes, &word, sizeof word);
+}
+
 }  // namespace
 
 constinit const ArrowMaskTables ArrowMasks = MakeArrowMasks();
@@ -81,18 +90,15 @@ void DrawArrowSprite(Driver& d, uint8_t rows, int16_t x, int16_t row) {
     for (uint8_t i = 0; i < rows; ++i) {
         const auto black = static_cast<uint16_t>((static_cast<uint8_t>(~ArrowMasks.screenMask[i]) << 8) >> b);
         const auto white = static_cast<uint16_t>((ArrowMasks.shape[i] << 8) >> b);
-        s.spriteMask[i][0] = static_cast<uint8_t>(~black >> 8);
-        s.spriteMask[i][1] = static_cast<uint8_t>(~black);
-        s.spriteShape[i][0] = static_cast<uint8_t>(white >> 8);
-        s.spriteShape[i][1] = static_cast<uint8_t>(white);
+        StoreRowBytes(s.spriteMask[i], static_cast<uint16_t>(~black));
+        StoreRowBytes(s.spriteShape[i], white);
     }
 
     // The background, all four planes, into the save area of bank 1.
     SetupLatchCopy(d);
     s.currentBank = kUnknownBank;
     SelectRowBank(d, row);
-    SelectWriteBank(d, kOffScreenBank);
-    CopyRowsThroughLatches<LatchCopyWay::ScreenToStore>(d, s.spriteOffset, kSpriteSaveArea, rows, s.spriteWidth);
+    SaveRowsToStore(d, s.spriteOffset, kSpriteSaveArea, rows, s.spriteWidth);
 
     // The outline: AND clears the mask's 0 bits in every plane.
     SetupErase(d);
@@ -103,15 +109,8 @@ void DrawArrowSprite(Driver& d, uint8_t rows, int16_t x, int16_t row) {
 }
 
 void EraseArrowSprite(Driver& d) {
-    DriverState& s = d.state;
-    SetupLatchCopy(d);
-    s.currentBank = kUnknownBank;
-    SelectRowBank(d, s.spriteRow);
-    SelectReadBank(d, kOffScreenBank);
-    CopyRowsThroughLatches<LatchCopyWay::StoreToScreen>(d, s.spriteOffset, kSpriteSaveArea, s.spriteRows,
-                                                       s.spriteWidth);
-    RestoreDefaultModes(d);
-    s.currentBank = kUnknownBank;
+    const DriverState& s = d.state;
+    RestoreRowsFromStore(d, s.spriteRow, s.spriteOffset, kSpriteSaveArea, s.spriteRows, s.spriteWidth);
 }
 
 }  // namespace vegadrv

@@ -17,14 +17,13 @@ constexpr int kLastRow = kScreenRows - 1;
 // Screen bytes `first` to `last` of one row, counted from the byte at
 // `offset` that holds the row's first bit. Screen byte k takes image byte k
 // shifted right by `shift` and, in its top bits, the bits that image byte
-// k - 1 shifted out; the byte after the last image byte takes only those.
+// k - 1 shifted out: the low byte of the two shifted together. The byte
+// after the last image byte takes only the bits shifted out.
 void WriteImageRow(Driver& d, FarPtr src, uint16_t offset, unsigned shift, int bytes, int first, int last) {
-    const auto carryOf = [shift](uint8_t bits) { return static_cast<uint8_t>(bits << (8 - shift)); };
-    uint8_t carry = first > 0 ? carryOf(d.io.readByte(FarAdvance(src, static_cast<uint32_t>(first - 1)))) : 0;
+    unsigned pair = first > 0 ? d.io.readByte(FarAdvance(src, static_cast<uint32_t>(first - 1))) : 0;
     for (int k = first; k <= last; ++k) {
-        const uint8_t bits = k < bytes ? d.io.readByte(FarAdvance(src, static_cast<uint32_t>(k))) : 0;
-        ModifyVideoByte(d, static_cast<uint16_t>(offset + k), static_cast<uint8_t>((bits >> shift) | carry));
-        carry = carryOf(bits);
+        pair = (pair << 8) | (k < bytes ? d.io.readByte(FarAdvance(src, static_cast<uint32_t>(k))) : 0u);
+        ModifyVideoByte(d, static_cast<uint16_t>(offset + k), static_cast<uint8_t>(pair >> shift));
     }
 }
 
@@ -34,7 +33,7 @@ void BlitImageRows(Driver& d, FarPtr image, uint16_t stride, int16_t rows, int16
     if (rows <= 0 || bytes <= 0) return;
     const unsigned shift = static_cast<unsigned>(x) & 7u;
     const int column = x >> 3;  // the screen byte of the first bit, rounded down
-    const int screenBytes = shift == 0 ? bytes : bytes + 1;
+    const int screenBytes = bytes + (shift != 0);
 
     // The part of each row and the rows that lie on the screen.
     const int first = column < 0 ? -column : 0;
@@ -55,7 +54,7 @@ void BlitImageRows(Driver& d, FarPtr image, uint16_t stride, int16_t rows, int16
         WriteImageRow(d, src, static_cast<uint16_t>(rowStart + column), shift, bytes, first, last);
         if (y == bottom) break;
         rowStart = NextRow(d, rowStart);
-        src = FarAdvance(src, stride);
+        src = FarStep(src, stride);
     }
 }
 

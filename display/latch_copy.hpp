@@ -1,37 +1,32 @@
 #pragma once
 // Moving screen rows to and from off-screen memory through the latches. With
-// SetupLatchCopy in force (write mode 1, all planes), reading a byte loads the
+// the latch copy set up (write mode 1, all planes), reading a byte loads the
 // latches from all four planes and writing any byte stores them: one read and
-// one write move eight pixels of every plane. The caller selects the read and
-// write banks apart before the copy.
+// one write move eight pixels of every plane.
+//
+// Rows are copied byte by byte at increasing offsets, the store packed. After
+// each row the screen offset steps one row down; the step from row 511 to row
+// 512 selects bank 1 for both reading and writing, where the rows below and
+// the store both lie.
 
 #include <stdint.h>
 
-#include "display/row_steps.hpp"
 #include "foundation/driver.hpp"
 
 namespace vegadrv {
 
-enum class LatchCopyWay : uint8_t { ScreenToStore, StoreToScreen };
+// Copies `rows` rows of `bytesPerRow` bytes of the screen, from
+// `screenOffset` down, into off-screen memory from `storeOffset`, with the
+// latch copy already set up: the off-screen bank written, the screen read
+// from the bank that the caller selected for the first row.
+void SaveRowsToStore(Driver& d, uint16_t screenOffset, uint16_t storeOffset, uint16_t rows, uint16_t bytesPerRow);
 
-// Copies `rows` rows of `bytesPerRow` bytes between the screen, from
-// `screenOffset` down, and a packed store from `storeOffset`, each byte at
-// increasing offsets by one read and one write. After each row the screen
-// offset steps one row down; the step from row 511 to row 512 selects bank 1
-// for both reading and writing, where the rows below and the store both lie.
-template <LatchCopyWay kWay>
-inline void CopyRowsThroughLatches(Driver& d, uint16_t screenOffset, uint16_t storeOffset, uint16_t rows,
-                                   uint16_t bytesPerRow) {
-    for (uint16_t row = 0; row < rows; ++row) {
-        for (uint16_t k = 0; k < bytesPerRow; ++k, ++storeOffset) {
-            const uint16_t screenByte = static_cast<uint16_t>(screenOffset + k);
-            if constexpr (kWay == LatchCopyWay::ScreenToStore)
-                d.io.writeWindow(storeOffset, d.io.readWindow(screenByte));
-            else
-                d.io.writeWindow(screenByte, d.io.readWindow(storeOffset));
-        }
-        screenOffset = NextRow(d, screenOffset);
-    }
-}
+// Puts back `rows` rows of `bytesPerRow` bytes saved in off-screen memory
+// from `storeOffset`, to the screen from `screenOffset` down, the first of
+// them screen row `firstRow`: the latch copy set up, the first row's bank
+// written and the off-screen bank read, then the default modes again and the
+// bank left unknown. How the arrow's background and the saved region return.
+void RestoreRowsFromStore(Driver& d, uint16_t firstRow, uint16_t screenOffset, uint16_t storeOffset, uint16_t rows,
+                          uint16_t bytesPerRow);
 
 }  // namespace vegadrv

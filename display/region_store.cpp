@@ -15,8 +15,10 @@ constexpr uint8_t kRegionWaiting = 0xFF;
 bool FitsTheStore(int left, int top, int right, int bottom) {
     if (left > right || top > bottom) return false;
     if (left < 0 || top < 0 || right >= kScreenColumns || bottom >= kScreenRows) return false;
-    const long bytes = long{((right - (left & ~7)) >> 3) + 1} * (bottom - top + 1);
-    return bytes <= kRegionStoreBytes;
+    // Rows of at most 128 bytes: the store holds as many rows as that many
+    // bytes go into it.
+    const auto bytesPerRow = static_cast<uint16_t>(((right - (left & ~7)) >> 3) + 1);
+    return static_cast<uint16_t>(bottom - top + 1) <= kRegionStoreBytes / bytesPerRow;
 }
 
 }  // namespace
@@ -32,8 +34,7 @@ void SaveRegion(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bot
     r.startOffset = AddressPixel(d, firstColumn, top);  // reads from the top row's bank
     r.bytesPerRow = static_cast<uint16_t>((static_cast<uint16_t>(right - firstColumn) >> 3) + 1);
     r.rowCount = static_cast<uint16_t>(bottom - top + 1);
-    SelectWriteBank(d, kOffScreenBank);
-    CopyRowsThroughLatches<LatchCopyWay::ScreenToStore>(d, r.startOffset, kRegionStore, r.rowCount, r.bytesPerRow);
+    SaveRowsToStore(d, r.startOffset, kRegionStore, r.rowCount, r.bytesPerRow);
     RestoreDefaultModes(d);
     s.currentBank = kUnknownBank;
 }
@@ -46,14 +47,7 @@ void RestoreRegion(Driver& d) {
     }
     const SavedRegion& r = s.savedRegion;
     s.regionSaved = 0;
-    SetupLatchCopy(d);
-    s.currentBank = kUnknownBank;
-    if (r.firstRow >= kFirstBank1Row) SelectBank1(d);
-    else SelectBank0(d);
-    SelectReadBank(d, kOffScreenBank);  // writes stay in the first row's bank
-    CopyRowsThroughLatches<LatchCopyWay::StoreToScreen>(d, r.startOffset, kRegionStore, r.rowCount, r.bytesPerRow);
-    RestoreDefaultModes(d);
-    s.currentBank = kUnknownBank;
+    RestoreRowsFromStore(d, r.firstRow, r.startOffset, kRegionStore, r.rowCount, r.bytesPerRow);
 }
 
 }  // namespace vegadrv

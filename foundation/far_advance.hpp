@@ -15,4 +15,11 @@ constexpr FarPtr FarAdvance(FarPtr p, uint32_t bytes) {
     return FarPtr{static_cast<uint16_t>(offset), static_cast<uint16_t>(p.segment + (offset >> 16) * 0x1000u)};
 }
 
+// FarAdvance by less than 64 KB, in 16-bit arithmetic: the carry is the one
+// the offset's sum makes.
+constexpr FarPtr FarStep(FarPtr p, uint16_t bytes) {
+    const auto offset = static_cast<uint16_t>(p.offset + bytes);
+    return FarPtr{offset, static_cast<uint16_t>(p.segment + (offset < bytes ? 0x1000u : 0u))};
+}
+
 }  // namespace vegadrv

@@ -7,17 +7,20 @@ namespace vegadrv {
 
 namespace {
 
-// The dots first + k * spacing, k = 0 .. count - 1, that lie in 0 .. last.
+// The dots start + k * spacing, k = 0 .. count - 1, that lie in 0 .. last.
+// Past the test of its start, every distance below fits 16 bits unsigned:
+// the start is a 16-bit screen origin plus at most 32,767.
 struct DotRange {
-    int32_t first, last;  // indices k, empty when first > last
+    uint16_t first, last;  // indices k, empty when first > last
 };
 
-DotRange OnScreen(int32_t start, uint16_t spacing, uint16_t count, int32_t last) {
-    if (start > last) return {0, -1};
-    const int32_t p = spacing;
-    const int32_t lo = start >= 0 ? 0 : (-start + p - 1) / p;
-    const int32_t hi = (last - start) / p;
-    return {lo, hi < count - 1 ? hi : count - 1};
+DotRange OnScreen(int32_t start, uint16_t spacing, uint16_t count, int16_t last) {
+    if (start > last) return {1, 0};
+    // The first index at or past 0: ceiling(-start / spacing).
+    uint16_t lo = 0;
+    if (start < 0) lo = static_cast<uint16_t>(static_cast<uint16_t>(-start - 1) / spacing + 1);
+    const auto hi = static_cast<uint16_t>(static_cast<uint16_t>(last - start) / spacing);
+    return {lo, hi < count - 1 ? hi : static_cast<uint16_t>(count - 1)};
 }
 
 // The number of dots along one axis from `offset` to the window's far edge,
@@ -54,8 +57,8 @@ void DrawGridOffset(Driver& d, uint16_t step, int16_t offsetX, int16_t offsetY) 
         // Every dot falls on the first one. Two writes of one pixel leave it
         // as one write (OR) or as it was (XOR) would, so an odd number of dots
         // costs one write and an even number two, however fine the grid.
-        const uint32_t dots = uint32_t{columns} * rows;
-        for (uint32_t k = (dots & 1) ? 1 : 2; k > 0; --k)
+        // The number of dots, columns x rows, is odd when both are.
+        for (uint8_t k = (columns & rows & 1) ? 1 : 2; k > 0; --k)
             WritePixel(d, static_cast<int16_t>(x0), static_cast<int16_t>(row0));
         return;
     }
@@ -64,9 +67,9 @@ void DrawGridOffset(Driver& d, uint16_t step, int16_t offsetX, int16_t offsetY) 
     // changes at most once after the first dot's selection.
     const DotRange across = OnScreen(x0, p, columns, kScreenMaxX);
     const DotRange down = OnScreen(row0, p, rows, kScreenMaxRow);
-    for (int32_t i = down.first; i <= down.last; ++i) {
+    for (uint16_t i = down.first; i <= down.last; ++i) {
         const auto row = static_cast<int16_t>(row0 + i * p);
-        for (int32_t j = across.first; j <= across.last; ++j)
+        for (uint16_t j = across.first; j <= across.last; ++j)
             WritePixel(d, static_cast<int16_t>(x0 + j * p), row);
     }
 }

@@ -451,6 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"MirrorCopyPast8K", 1, 16, 127, 512, 6},
                       // (246 + 9) x (248 + 9) = 65535: 8194 bytes cleared, past the first half.
                       RefusedCase{"TurnClearedPast8K", 1, 1, 246, 248, 1},
+                      // 9 x 7281 = 65529: 8194 bytes cleared, the least product past the limit.
+                      RefusedCase{"TurnClearedJustPast8K", 1, 1, 0, 7272, 3},
                       RefusedCase{"TurnProductPast16Bits", 1, 1, 247, 247, 3},
                       RefusedCase{"DrawnImagePast8K", 1025, 8, 7, 0, 2}),
     ByName());
@@ -499,6 +501,12 @@ TEST_F(BitmapTest, TheLargestTurnsStayInsideTheWorkBuffer) {
         });
         EXPECT_EQ(p, Whole(turned, 0, 0)) << "orientation " << orientation;
     }
+    // The cleared area at its limit: (244 + 9) x (250 + 9) = 65527 clears
+    // exactly 8 KB.
+    const Image wide = Source(244, 250);
+    const Image turnedWide = Drawn(wide, 244, 250, 1);
+    const Pixels q = drawn([&] { bitmap(place(wide), turnedWide.rows, turnedWide.bytes, 0, 0, 244, 250, 1); });
+    EXPECT_EQ(q, Whole(turnedWide, 0, 0));
     // The mirror copy at its limit: 512 rows of 16 bytes, the second half full.
     const Image tall = Source(127, 511);
     const Pixels p = drawn([&] { bitmap(place(tall), 512, 16, 0, 0, 127, 511, 6); });

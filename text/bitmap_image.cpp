@@ -34,7 +34,7 @@ int16_t SignedOffset(Driver& d, int16_t v) {
 bool PrepareImage(Driver& d, FarPtr& image, int16_t rows, int16_t bytesPerRow, int16_t lastColumn, int16_t lastRow,
                   uint8_t orientation) {
     if (orientation == 0) return true;
-    if (int32_t{rows} * bytesPerRow > kWorkAreaBytes) return false;
+    if (static_cast<uint16_t>(rows) > kWorkAreaBytes / static_cast<uint16_t>(bytesPerRow)) return false;
     if (!CanTransformBitmap(d.state, lastColumn, lastRow, orientation)) return false;
     TransformBitmap(d, image, lastColumn, lastRow, orientation);
     return true;
@@ -65,32 +65,21 @@ void DrawBitmap(Driver& d, FarPtr image, int16_t rows, int16_t bytesPerRow, int1
     const int16_t leftCut = CutBy(d, Wrap16(s.windowMinX - x));
     const int16_t screenX = Wrap16(s.viewOriginX + SignedOffset(d, Wrap16(x - s.windowMinX)));
 
-    if (leftCut == 0 && rightCut == 0) {
-        // Whole rows, contiguous in the image: one blit.
-        // The difference is taken in 16 bits; rows past the image's end,
-        // which a wrapped difference could ask for, are not read.
-        const int16_t visibleRows = Wrap16(rows - topCut - bottomCut);
-        if (visibleRows <= 0 || int32_t{topCut} + visibleRows > rows) return;
-        if (!PrepareImage(d, image, rows, bytesPerRow, lastColumn, lastRow, orientation)) return;
-        BlitBitmapRows(d, FarAdvance(image, static_cast<uint32_t>(bytesPerRow) * static_cast<uint16_t>(topCut)),
-                       visibleRows, bytesPerRow, screenX, screenRow);
-        return;
-    }
-
     // Cut across by whole bytes: the visible bytes of each row, one image
-    // row apart.
-    const int32_t leftBytes = (int32_t{leftCut} + 7) / 8, rightBytes = (int32_t{rightCut} + 7) / 8;
-    const int32_t visibleBytes = bytesPerRow - leftBytes - rightBytes;
+    // row apart. Each cut lies in 0 to 32767, so the differences do not wrap:
+    // the rows left are the image's rows less both cuts.
+    const auto leftBytes = static_cast<uint16_t>((static_cast<uint16_t>(leftCut) + 7) / 8);
+    const auto rightBytes = static_cast<uint16_t>((static_cast<uint16_t>(rightCut) + 7) / 8);
+    const int16_t visibleBytes = Wrap16(bytesPerRow - leftBytes - rightBytes);
     if (visibleBytes <= 0) return;
     const int16_t rowsAboveBottom = Wrap16(rows - bottomCut);
     if (rowsAboveBottom <= 0) return;
     const int16_t visibleRows = Wrap16(rowsAboveBottom - topCut);
     if (visibleRows <= 0) return;
     if (!PrepareImage(d, image, rows, bytesPerRow, lastColumn, lastRow, orientation)) return;
-    const uint32_t first = static_cast<uint32_t>(bytesPerRow) * static_cast<uint16_t>(topCut) +
-                           static_cast<uint32_t>(leftBytes);
-    BlitImageRows(d, FarAdvance(image, first), static_cast<uint16_t>(bytesPerRow), visibleRows,
-                  static_cast<int16_t>(visibleBytes), Wrap16(screenX + 8 * leftBytes), screenRow);
+    const uint32_t first = static_cast<uint32_t>(bytesPerRow) * static_cast<uint16_t>(topCut) + leftBytes;
+    BlitImageRows(d, FarAdvance(image, first), static_cast<uint16_t>(bytesPerRow), visibleRows, visibleBytes,
+                  Wrap16(screenX + 8 * leftBytes), screenRow);
 }
 
 }  // namespace vegadrv

@@ -7,6 +7,7 @@
 #include "display/row_steps.hpp"
 #include "display/video_bytes.hpp"
 #include "foundation/arith16.hpp"
+#include "platform/code_forms.hpp"
 #include "text/banner_texts.hpp"
 #include "text/character_codes.hpp"
 #include "text/font8x8.hpp"
@@ -19,12 +20,25 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 8;
 constexpr int16_t kBannerRow = 28;
 
+// How a row of a cell is split between its two screen bytes: the native
+// build shifts the glyph byte apart both ways, fewer host instructions; the
+// 16-bit image shifts it once within a 16-bit pair and takes both bytes from
+// there, fewer bytes and fewer instructions.
+inline constexpr bool kCellRowShiftedApart = platform::kFavoursSpeed;
+
 // One row of a cell: the glyph byte shifted right by `shift` into the byte at
 // `offset` and the bits shifted out into the byte to its right.
 [[gnu::always_inline]] inline void WriteCellRow(Driver& d, uint16_t offset, uint8_t bits, unsigned shift) {
-    ModifyVideoByte(d, offset, static_cast<uint8_t>(bits >> shift));
-    if (shift == 0) return;
-    ModifyVideoByte(d, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - shift)));
+    if constexpr (kCellRowShiftedApart) {
+        ModifyVideoByte(d, offset, static_cast<uint8_t>(bits >> shift));
+        if (shift == 0) return;
+        ModifyVideoByte(d, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - shift)));
+    } else {
+        const unsigned pair = (unsigned{bits} << 8) >> shift;
+        ModifyVideoByte(d, offset, static_cast<uint8_t>(pair >> 8));
+        if (shift == 0) return;
+        ModifyVideoByte(d, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(pair));
+    }
 }
 
 }  // namespace
