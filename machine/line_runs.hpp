@@ -36,8 +36,11 @@ inline bool Applies(const LineWalk& w) {
            (!w.alongX || w.rowBytes == 128 || w.rowBytes == 0xFF80);
 }
 
-// A walk along the rows that turns at every step: an exact diagonal.
-inline bool IsDiagonal(const LineWalk& w) { return !w.alongX && w.e > 0 && w.straight == 0 && w.diagonal == 0; }
+// A walk along the rows that turns at every step by one pixel: an exact
+// diagonal.
+inline bool IsDiagonal(const LineWalk& w) {
+    return !w.alongX && w.e > 0 && w.straight == 0 && w.diagonal == 0 && (w.minorStep == 1 || w.minorStep == -1);
+}
 
 template <int kFunction>
 [[gnu::always_inline]] inline void Apply(uint32_t* cell, uint32_t data) {
@@ -262,8 +265,25 @@ uint32_t Diagonal(uint32_t* cells, LineWalk& w, uint32_t mask) {
     uint32_t* const start = cells + w.rowOffset;
     uint32_t* row = start;
     uint32_t x = static_cast<uint32_t>(w.x);
-    for (uint32_t k = count - 1u; k != 0; --k, row += kRow, x += minorStep)
+    const auto pixel = [&] {
         Apply<kFunction>(row + (x >> 3), t.one[x & 7]);
+        row += kRow, x += minorStep;
+    };
+    // The pixels before the last: one by one to the first bit of a cell in
+    // the walk's direction, then the eight of a cell, eight rows, at a time.
+    const uint32_t first = minorStep == 1 ? 0u : 7u;
+    uint32_t k = count - 1u;
+    for (; k != 0 && (x & 7) != first; --k) pixel();
+    if (k >= 8) {
+        uint32_t cell[8];
+        for (uint32_t j = 0; j < 8; ++j) cell[j] = t.one[first ^ j];
+        for (; k >= 8; k -= 8, row += 8 * kRow, x += 8 * minorStep) {
+            uint32_t* const at = row + (x >> 3);
+#pragma GCC unroll 8
+            for (uint32_t j = 0; j < 8; ++j) Apply<kFunction>(at + j * kRow, cell[j]);
+        }
+    }
+    for (; k != 0; --k) pixel();
     uint32_t* const cell = row + (x >> 3);
     const uint32_t latches = *cell;
     Apply<kFunction>(cell, t.one[x & 7]);

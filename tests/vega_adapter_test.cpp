@@ -429,8 +429,9 @@ TEST(AdapterRuns, LineWalksMatchTheirPixelsMadeByteByByte) {
                 // every step (as the driver hands it over).
                 const bool diagonal = line % 8 == 5;
                 if (diagonal) {
-                    row2 = row1 + next(40);
-                    x2 = x1 + (x1 < 512 ? 1 : -1) * (row2 - row1);
+                    x1 = 64 + next(896), row1 = row1 < 700 ? row1 : 700;
+                    row2 = row1 + 1 + next(40);
+                    x2 = x1 + (line % 16 < 8 ? 1 : -1) * (row2 - row1);
                 }
                 x2 = x2 < 0 ? 0 : x2 > 1023 ? 1023 : x2;
                 const bool alongX = !diagonal && std::abs(x2 - x1) > std::abs(row2 - row1);
