@@ -108,11 +108,13 @@ struct Runs {
     // The next run's pixels, q or q + 1: q + 1 when e, after its first
     // q - 1 straight steps, is not yet above 0. The choice is a mask, not a
     // branch: it follows the line's slope, which no predictor knows.
-    uint32_t next() {
+    uint32_t next() { return q - nextLonger(); }
+    // The same as a mask: all ones for q + 1 pixels, none for q.
+    uint32_t nextLonger() {
         const int32_t at = e + nextRow;
-        const auto longer = static_cast<uint32_t>((at - 1) >> 31);  // all ones or none
+        const auto longer = static_cast<uint32_t>((at - 1) >> 31);
         e = at + (straight & static_cast<int32_t>(longer));
-        return q - longer;
+        return longer;
     }
 };
 
@@ -142,6 +144,23 @@ template <int kFunction, bool kLong>
     Apply<kFunction>(last, to & leaves);
 }
 
+// The data of both cells of a run of q or q + 1 pixels (q <= 8, so at most
+// nine pixels, in two cells at most) from each bit position, made once a
+// walk: entry p for q pixels from position p, entry 8 + p for q + 1. The
+// second cell's datum is none when the run stays in the first.
+struct PairData {
+    uint32_t first[16], second[16];
+
+    PairData(uint32_t q, uint32_t mask, uint32_t dash) {
+        for (uint32_t k = 0; k < 16; ++k) {
+            const uint32_t p = k & 7, n = q + (k >> 3);
+            const uint32_t run = (0xFFFFu >> p) & ~(0xFFFFu >> (p + n));  // over the two cells, bit 15 first
+            first[k] = ((run >> 8 & dash) * 0x01010101u) & mask;
+            second[k] = ((run & dash & 0xFFu) * 0x01010101u) & mask;
+        }
+    }
+};
+
 // The walk's fields at the next pixel, or at the last when none is left.
 inline void Leave(LineWalk& w, uint32_t* start, uint32_t* row, uint32_t x, int32_t e, uint32_t left) {
     const auto moved = static_cast<int32_t>(row - start);
@@ -156,6 +175,9 @@ inline void Leave(LineWalk& w, uint32_t* start, uint32_t* row, uint32_t x, int32
 // own. Stops at the walk's end or after the bank's last row (the walk's
 // fields then at the first pixel of the next row, in the other bank);
 // returns the latches. kLong: runs of more than nine pixels (q > 8).
+// Walks of more rows than this take their runs' data from a pair table.
+inline constexpr uint32_t kPairRows = 16;
+
 template <int kFunction, bool kLong>
 uint32_t AlongX(uint32_t* cells, LineWalk& w, const Runs& walkRuns, uint32_t mask) {
     const RowData t(mask, DashBits(w));
@@ -169,7 +191,26 @@ uint32_t AlongX(uint32_t* cells, LineWalk& w, const Runs& walkRuns, uint32_t mas
     uint32_t x = static_cast<uint32_t>(w.x);
     const uint32_t lastX = x + w.count - 1u;
     uint32_t end = x + runs.first - 1u;
-    for (uint32_t rows = toEnd < inBank ? toEnd : inBank; rows != 0; --rows) {
+    uint32_t rows = toEnd < inBank ? toEnd : inBank;
+    if (!kLong && rows > kPairRows) {
+        // The first row's run may be shorter; the others are q or q + 1
+        // pixels, each row's data from the pair table.
+        const PairData pairs(runs.q, mask, DashBits(w));
+        RowRun<kFunction, false>(row, x, end, t);
+        x = end + 1u, row += rowBytes;
+        uint32_t longer = runs.nextLonger();
+        for (--rows; rows != 0; --rows) {
+            const uint32_t k = (x & 7) | (longer & 8);
+            uint32_t* const cell = row + (x >> 3);
+            x += runs.q - longer;
+            Apply<kFunction>(cell, pairs.first[k]);
+            Apply<kFunction>(row + ((x - 1u) >> 3), pairs.second[k]);
+            row += rowBytes;
+            longer = runs.nextLonger();
+        }
+        end = x + runs.q - longer - 1u;
+    }
+    for (; rows != 0; --rows) {
         RowRun<kFunction, kLong>(row, x, end, t);
         x = end + 1u, row += rowBytes;
         end += runs.next();
