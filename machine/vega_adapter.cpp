@@ -606,12 +606,7 @@ void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint
             count -= steps;
         }
     }
-    const int32_t moved = static_cast<int32_t>(row - start);
-    w.row = static_cast<int16_t>(w.row + moved / 128);
-    w.rowOffset = static_cast<uint16_t>(w.rowOffset + moved);
-    w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
-    w.phase = static_cast<uint8_t>(w.phase + (w.count - count));
-    w.count = static_cast<uint16_t>(count);
+    line_runs::Leave(w, start, row, x, e, count);
 }
 
 template <int kFunction>
