@@ -43,7 +43,7 @@ void DrawPointList(Driver& d, int16_t count, FarPtr list) {
     PreparePixelWrites(d);
     PlotPointRel(d, 0, 0);
     FarPtr at = list;
-    for (int16_t k = 1; k < count; ++k) {
+    for (int32_t left = int32_t{count} - 1; left > 0; --left) {
         at = NextPair(at);
         const Pair p = ReadPair(d, at);
         if (p.x == 0 && p.y == 0) break;

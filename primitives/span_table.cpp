@@ -1,5 +1,6 @@
 #include "primitives/span_table.hpp"
 
+#include <type_traits>
 #include <utility>
 
 #include "foundation/arith16.hpp"
@@ -8,7 +9,10 @@ namespace vegadrv {
 
 namespace {
 
-inline int Abs(int v) { return v < 0 ? -v : v; }
+// |a - b| of two 16-bit values, which fits 16 bits without a sign.
+inline uint16_t Distance(int16_t a, int16_t b) {
+    return a < b ? static_cast<uint16_t>(b - a) : static_cast<uint16_t>(a - b);
+}
 
 }  // namespace
 
@@ -32,8 +36,9 @@ SpanTable::SpanTable(Driver& d)
     if (d.state.workBufferPtr.segment == 0) return;
     const int32_t last = LastFillableRow(d.state);
     if (last < firstRow_) return;
-    const int32_t count = (last - firstRow_) / zoom_ + 1;
-    rows_ = count > kMostRows ? kMostRows : static_cast<uint16_t>(count);
+    // The last row lies 0..65535 rows below the first: a 16-bit division.
+    const auto lastEntry = static_cast<uint16_t>(static_cast<uint16_t>(last - firstRow_) / zoom_);
+    rows_ = lastEntry >= kMostRows ? kMostRows : static_cast<uint16_t>(lastEntry + 1);
     const uint16_t emptyMin = static_cast<uint16_t>(d.state.windowMaxX + 2);
     const uint16_t emptyMax = static_cast<uint16_t>(d.state.windowMinX - 2);
     for (uint16_t i = 0; i < rows_; ++i) {
@@ -43,56 +48,50 @@ SpanTable::SpanTable(Driver& d)
 }
 
 void SpanTable::record(int16_t x, int16_t y) {
-    const int32_t relative = int32_t{y} - firstRow_;
-    if (relative < 0) return;
-    const int32_t i = relative / zoom_;
+    if (y < firstRow_) return;
+    // Below the first row the difference is 0..65535, a 16-bit division.
+    const auto i = static_cast<uint16_t>(static_cast<uint16_t>(y - firstRow_) / zoom_);
     if (i >= rows_) return;
-    const FarPtr at = entry(static_cast<uint16_t>(i));
+    const FarPtr at = entry(i);
     if (x < static_cast<int16_t>(d_.io.readWord(at))) d_.io.writeWord(at, static_cast<uint16_t>(x));
     if (x > static_cast<int16_t>(d_.io.readWord(at + 2))) d_.io.writeWord(at + 2, static_cast<uint16_t>(x));
 }
 
-SpanRow SpanTable::row(uint16_t i) const {
-    const FarPtr at = entry(i);
-    return SpanRow{static_cast<int16_t>(d_.io.readWord(at)), static_cast<int16_t>(d_.io.readWord(at + 2))};
-}
-
 // Bresenham along the major axis from the end with the smaller major
-// coordinate; the minor coordinate steps when the decision is positive.
+// coordinate; the minor coordinate steps when the decision is positive (on
+// every point of a diagonal). The decision 2db - da, which gains 2db a point
+// and loses 2da a minor step, is kept as q = floor((decision + 2(da - db) -
+// 1) / 2): q stays within 0..da - 1 and the decision is positive when
+// q >= da - db, so every value fits 16 bits without a sign. The loop is
+// written once for each major axis, so that a point costs no choice of axis.
 void SpanTable::walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
-    int x1 = xa, y1 = ya, x2 = xb, y2 = yb;
-    const int ax = Abs(x2 - x1), ay = Abs(y2 - y1);
-    if (ax == ay) {
-        // A diagonal, or a single point.
-        const int step = x2 - x1 == y2 - y1 ? 1 : -1;
-        if (y2 < y1) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
+    const bool alongX = Distance(xa, xb) > Distance(ya, yb);
+    int16_t a = alongX ? xa : ya, b = alongX ? ya : xa, a2 = alongX ? xb : yb, b2 = alongX ? yb : xb;
+    if (a > a2) {
+        std::swap(a, a2);
+        std::swap(b, b2);
+    }
+    const auto da = static_cast<uint16_t>(a2 - a);
+    const uint16_t db = Distance(b, b2);
+    const int16_t step = b > b2 ? int16_t{-1} : int16_t{1};
+    const auto minorAt = static_cast<uint16_t>(da - db);
+    auto q = static_cast<uint16_t>(static_cast<uint16_t>(da - 1) >> 1);
+    const auto walk = [&](auto alongXAxis) {
+        for (uint16_t n = da;; --n) {
+            if (alongXAxis) record(a, b);
+            else record(b, a);
+            if (n == 0) break;
+            if (q >= minorAt) {
+                q = static_cast<uint16_t>(q - minorAt);
+                b = static_cast<int16_t>(b + step);
+            } else {
+                q = static_cast<uint16_t>(q + db);
+            }
+            a = static_cast<int16_t>(a + 1);
         }
-        for (int x = x1, y = y1; y <= y2; x += step, ++y) record(static_cast<int16_t>(x), static_cast<int16_t>(y));
-        return;
-    }
-    const bool alongX = ax > ay;
-    if (alongX ? x1 > x2 : y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const int a1 = alongX ? x1 : y1, a2 = alongX ? x2 : y2, b1 = alongX ? y1 : x1, b2 = alongX ? y2 : x2;
-    const int da = alongX ? ax : ay, db = alongX ? ay : ax;
-    const int step = b1 > b2 ? -1 : 1;
-    const int incE = 2 * db, incNE = 2 * db - 2 * da;
-    int decision = 2 * db - da;
-    for (int a = a1, b = b1;; ++a) {
-        if (alongX) record(static_cast<int16_t>(a), static_cast<int16_t>(b));
-        else record(static_cast<int16_t>(b), static_cast<int16_t>(a));
-        if (a >= a2) break;
-        if (decision > 0) {
-            b += step;
-            decision += incNE;
-        } else {
-            decision += incE;
-        }
-    }
+    };
+    if (alongX) walk(std::true_type{});
+    else walk(std::false_type{});
 }
 
 }  // namespace vegadrv

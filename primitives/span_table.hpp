@@ -58,7 +58,10 @@ public:
     // solid screen line visits for the same segment.
     void walkEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb);
 
-    SpanRow row(uint16_t i) const;
+    [[gnu::always_inline]] SpanRow row(uint16_t i) const {
+        const FarPtr at = entry(i);
+        return SpanRow{static_cast<int16_t>(d_.io.readWord(at)), static_cast<int16_t>(d_.io.readWord(at + 2))};
+    }
 
 private:
     FarPtr entry(uint16_t i) const {

@@ -11,7 +11,10 @@ namespace vegadrv {
 
 namespace {
 
-inline uint16_t Abs16(int32_t v) { return static_cast<uint16_t>(v < 0 ? -v : v); }
+// |a - b| of two 16-bit values, which fits 16 bits without a sign.
+inline uint16_t Distance(int16_t a, int16_t b) {
+    return a < b ? static_cast<uint16_t>(b - a) : static_cast<uint16_t>(a - b);
+}
 inline int16_t Min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t Max16(int16_t a, int16_t b) { return a > b ? a : b; }
 
@@ -26,21 +29,29 @@ inline uint32_t RoundDiv(uint32_t n, uint16_t l) {
 
 constexpr uint32_t kLongestSloped = 16384;
 
-// Sets the corners from the ends and the offset; false when one leaves 16
-// bits with `spare` units left.
-bool SetCorners(TraceShape& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ox, int32_t oy,
-                int32_t spare) {
-    t.ox = Wrap16(ox);
-    t.oy = Wrap16(oy);
-    const int32_t xs[4] = {x1 + ox, x1 - ox, x2 + ox, x2 - ox};
-    const int32_t ys[4] = {y1 + oy, y1 - oy, y2 + oy, y2 - oy};
-    bool inRange = true;
-    for (int i = 0; i < 4; ++i) {
-        inRange = inRange && InRange(xs[i], spare) && InRange(ys[i], spare);
-        t.x[i] = Wrap16(xs[i]);
-        t.y[i] = Wrap16(ys[i]);
-    }
-    return inRange;
+// Whether a +- o and b +- o all lie within 16 bits with `spare` units left,
+// for o above -32768: the extremes are min(a, b) - |o| and max(a, b) + |o|,
+// and the limits moved by |o| are 16-bit values.
+inline bool CornersFit(int16_t a, int16_t b, int16_t o, int16_t spare) {
+    const auto magnitude = static_cast<int16_t>(o < 0 ? -o : o);
+    return Min16(a, b) >= Wrap16(-32768 + spare + magnitude) && Max16(a, b) <= Wrap16(32767 - spare - magnitude);
+}
+
+// Sets the offset and the corners from the ends; false when a corner leaves
+// 16 bits with `spare` units left.
+bool SetCorners(TraceShape& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t ox, int16_t oy,
+                int16_t spare) {
+    t.ox = ox;
+    t.oy = oy;
+    t.x[0] = Wrap16(x1 + ox);
+    t.x[1] = Wrap16(x1 - ox);
+    t.x[2] = Wrap16(x2 + ox);
+    t.x[3] = Wrap16(x2 - ox);
+    t.y[0] = Wrap16(y1 + oy);
+    t.y[1] = Wrap16(y1 - oy);
+    t.y[2] = Wrap16(y2 + oy);
+    t.y[3] = Wrap16(y2 - oy);
+    return CornersFit(x1, x2, ox, spare) && CornersFit(y1, y2, oy, spare);
 }
 
 // Adjacent 45-degree lines: k passes of four, the offset stepping from k down
@@ -52,10 +63,12 @@ void DrawDiagonalBundle(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, 
     const int16_t sy = t.oy > 0 ? int16_t{-1} : t.oy < 0 ? int16_t{1} : int16_t{0};
     int16_t u = t.ox, v = t.oy;
     do {
-        DrawLine(d, Wrap16(x1 - u), Wrap16(y1 - v - sy), Wrap16(x2 - u - sx), Wrap16(y2 - v));
-        DrawLine(d, Wrap16(x1 - u), Wrap16(y1 - v), Wrap16(x2 - u), Wrap16(y2 - v));
-        DrawLine(d, Wrap16(x1 + u + sx), Wrap16(y1 + v), Wrap16(x2 + u), Wrap16(y2 + v + sy));
-        DrawLine(d, Wrap16(x1 + u), Wrap16(y1 + v), Wrap16(x2 + u), Wrap16(y2 + v));
+        const int16_t ax = Wrap16(x1 - u), ay = Wrap16(y1 - v), bx = Wrap16(x2 - u), by = Wrap16(y2 - v);
+        DrawLine(d, ax, Wrap16(ay - sy), Wrap16(bx - sx), by);
+        DrawLine(d, ax, ay, bx, by);
+        const int16_t cx = Wrap16(x1 + u), cy = Wrap16(y1 + v), ex = Wrap16(x2 + u), ey = Wrap16(y2 + v);
+        DrawLine(d, Wrap16(cx + sx), cy, ex, Wrap16(ey + sy));
+        DrawLine(d, cx, cy, ex, ey);
         u = Wrap16(u + sx);
         v = Wrap16(v + sy);
     } while (v != 0);
@@ -72,9 +85,11 @@ void DrawDiagonalBundle(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, 
 // width afterwards, not to the window's.
 int32_t SpanColumn(const DriverState& s, int16_t x) {
     const int32_t relative = int32_t{x} - s.windowMinX;
-    const int32_t z = s.zoomFactor <= 1 ? 1 : s.zoomFactor;
-    const int32_t offset = relative >= 0 ? relative / z : -((-relative + z - 1) / z);
-    return s.viewOriginX + offset;
+    const uint32_t z = s.zoomFactor <= 1 ? 1u : s.zoomFactor;
+    // Floor division as an unsigned one: relative + 65536 z is not negative
+    // and fits 32 bits, and its quotient is the floor plus 65536.
+    const uint32_t biased = (static_cast<uint32_t>(relative) + (z << 16)) / z;
+    return s.viewOriginX + static_cast<int32_t>(biased - 65536u);
 }
 
 // The convex band through the SpanTable: its four sides are walked into the
@@ -85,10 +100,9 @@ int32_t SpanColumn(const DriverState& s, int16_t x) {
 void ScanBand(Driver& d, const TraceShape& t) {
     SpanTable table(d);
     if (table.rows() == 0) return;
-    table.walkEdge(t.x[0], t.y[0], t.x[2], t.y[2]);
-    table.walkEdge(t.x[0], t.y[0], t.x[1], t.y[1]);
-    table.walkEdge(t.x[1], t.y[1], t.x[3], t.y[3]);
-    table.walkEdge(t.x[2], t.y[2], t.x[3], t.y[3]);
+    // The sides p1-p3, p1-p2, p2-p4 and p3-p4, as corner indices.
+    constexpr uint8_t kSides[4][2] = {{0, 2}, {0, 1}, {1, 3}, {2, 3}};
+    for (const auto& side : kSides) table.walkEdge(t.x[side[0]], t.y[side[0]], t.x[side[1]], t.y[side[1]]);
     for (uint16_t i = 0; i < table.rows(); ++i) {
         const int32_t row = int32_t{d.state.viewOriginY} + i;
         if (row < 0) continue;
@@ -118,10 +132,9 @@ void DrawBand(Driver& d, const TraceShape& t, int16_t x1, int16_t y1, int16_t x2
             return;
     }
     if (style == kTraceOutline) {
-        DrawLine(d, t.x[0], t.y[0], t.x[1], t.y[1]);
-        DrawLine(d, t.x[0], t.y[0], t.x[2], t.y[2]);
-        DrawLine(d, t.x[3], t.y[3], t.x[1], t.y[1]);
-        DrawLine(d, t.x[3], t.y[3], t.x[2], t.y[2]);
+        // p1-p2, p1-p3, p4-p2 and p4-p3, as corner indices.
+        constexpr uint8_t kOutline[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
+        for (const auto& line : kOutline) DrawLine(d, t.x[line[0]], t.y[line[0]], t.x[line[1]], t.y[line[1]]);
         return;
     }
     switch (t.kind) {
@@ -164,34 +177,37 @@ bool ShapeTrace(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, T
     if (width < 0) return false;
     const uint16_t w = static_cast<uint16_t>(width | 1);
     t.h = static_cast<int16_t>(w >> 1);
+    // The long sides lie h either side of the centre line; an axis-aligned
+    // trace's ends share the other coordinate, so every class takes its
+    // corners from the two ends.
     const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
+    int16_t ox = 0, oy = 0, spare = 0;
     if (dy == 0) {
         t.kind = TraceClass::Horizontal;
-        return SetCorners(t, x1, y1, x2, y1, 0, t.h, 0);
-    }
-    if (dx == 0) {
+        oy = t.h;
+    } else if (dx == 0) {
         t.kind = TraceClass::Vertical;
-        return SetCorners(t, x1, y1, x1, y2, -t.h, 0, 0);
-    }
-    if (!InRange(dx, 1) || !InRange(dy, 1)) return false;
-    const uint16_t ax = Abs16(dx), ay = Abs16(dy);
-    int32_t ox, oy;
-    if (ax == ay) {
-        t.kind = TraceClass::Diagonal;
-        const uint32_t q = (uint32_t{w} * 7071u + 5000u) / 10000u;
-        const int32_t k = static_cast<int32_t>(q >> 1);
-        ox = dy > 0 ? k : -k;
-        oy = dx < 0 ? k : -k;
+        ox = Wrap16(-t.h);
     } else {
-        t.kind = TraceClass::Sloped;
-        if (uint32_t{ax} * ax + uint32_t{ay} * ay > kLongestSloped * kLongestSloped) return false;
-        const uint16_t l = TraceLength(ax, ay);
-        ox = static_cast<int32_t>(RoundDiv(uint32_t{w} * ay, l) >> 1);
-        oy = static_cast<int32_t>(RoundDiv(uint32_t{w} * ax, l) >> 1);
-        if (dy < 0) ox = -ox;
-        if (dx > 0) oy = -oy;
+        if (!InRange(dx, 1) || !InRange(dy, 1)) return false;
+        spare = 1;
+        const uint16_t ax = Distance(x1, x2), ay = Distance(y1, y2);
+        // The offset's sizes along X and Y; its signs are those of dy and -dx.
+        uint16_t mx, my;
+        if (ax == ay) {
+            t.kind = TraceClass::Diagonal;
+            mx = my = static_cast<uint16_t>((uint32_t{w} * 7071u + 5000u) / 10000u >> 1);
+        } else {
+            t.kind = TraceClass::Sloped;
+            if (uint32_t{ax} * ax + uint32_t{ay} * ay > kLongestSloped * kLongestSloped) return false;
+            const uint16_t l = TraceLength(ax, ay);
+            mx = static_cast<uint16_t>(RoundDiv(uint32_t{w} * ay, l) >> 1);
+            my = static_cast<uint16_t>(RoundDiv(uint32_t{w} * ax, l) >> 1);
+        }
+        ox = static_cast<int16_t>(y2 > y1 ? mx : -mx);
+        oy = static_cast<int16_t>(x2 < x1 ? my : -my);
     }
-    return SetCorners(t, x1, y1, x2, y2, ox, oy, 1);
+    return SetCorners(t, x1, y1, x2, y2, ox, oy, spare);
 }
 
 void DrawTrace(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, uint8_t style) {
