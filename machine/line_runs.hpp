@@ -263,16 +263,22 @@ uint32_t AlongRows(uint32_t* cells, LineWalk& w, uint32_t mask) {
         const uint32_t data = t.one[x & 7];
         for (uint32_t k = 0; k != n; ++k, cell += kRow) Apply<kFunction>(cell, data & dash(k));
         x += minorStep, row += n * kRow;
-        for (uint32_t c = columns - 1u; c != 0; --c) {
-            n = runs.next();
-            const uint32_t more = q - n;  // all ones for q + 1 pixels, none for q
-            const uint32_t i = kDashed ? done() : 0u;
-            cell = row + (x >> 3);
-            const uint32_t pixel = t.one[x & 7];
-            for (uint32_t k = 0; k != q; ++k, cell += kRow) Apply<kFunction>(cell, pixel & dash(i + k));
-            Apply<kFunction>(cell, pixel & more & dash(i + q));
-            x += minorStep, row += n * kRow;
-        }
+        // The runs of q pixels in a loop, unrolled where q is 1 (lines
+        // between a diagonal and half as steep again).
+        const auto columnRuns = [&](uint32_t pixels) __attribute__((always_inline)) {
+            for (uint32_t c = columns - 1u; c != 0; --c) {
+                n = runs.next();
+                const uint32_t more = q - n;  // all ones for q + 1 pixels, none for q
+                const uint32_t i = kDashed ? done() : 0u;
+                cell = row + (x >> 3);
+                const uint32_t pixel = t.one[x & 7];
+                for (uint32_t k = 0; k != pixels; ++k, cell += kRow) Apply<kFunction>(cell, pixel & dash(i + k));
+                Apply<kFunction>(cell, pixel & more & dash(i + pixels));
+                x += minorStep, row += n * kRow;
+            }
+        };
+        if (q == 1) columnRuns(1);
+        else columnRuns(q);
         n = runs.next();
     }
     // The call's last column: what is left of its run.
