@@ -4,6 +4,7 @@
 
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
+#include "display/rect_engine.hpp"
 #include "display/register_setups.hpp"
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
@@ -18,14 +19,11 @@ namespace {
 // The native build hands a walk over the seam whole where both its ends lie
 // on the screen (the adapter runs it without a batch in between) and a
 // clipped walk's pixels in batches, and keeps a walk of its own for every
-// kind of line; the 16-bit image writes each pixel as one walk per major
-// axis reaches it, which there is both less code and fewer instructions.
-// Both make the same accesses in the same order.
+// kind of line; the 16-bit image writes each pixel as one walk for every
+// sloped line reaches it, and hands a line along an axis to the rectangle
+// engine's cut and rows, which there is both less code and fewer
+// instructions. Both make the same accesses in the same order.
 inline constexpr bool kBatchedLineWalk = platform::kFavoursSpeed;
-
-// The compact form's one walk for sloped lines, further down. The native
-// build names it, and ColumnEachPixel, only in the form it does not take.
-[[maybe_unused]] void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX);
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
@@ -90,44 +88,24 @@ void Span(Driver& d, int x1, int x2, int row) {
     WriteSpan(d, offset, MakeSpanLayout(x1, x2));
 }
 
-// One column from row1 down to row2 (row1 <= row2, both on the screen).
-// The step from row 511 to row 512 wraps the offset into bank 1.
-[[maybe_unused]] void ColumnEachPixel(Driver& d, int16_t x, int16_t row1, int16_t row2) {
-    uint16_t offset = AddressPixel(d, x, row1);
-    const uint8_t mask = PixelMaskTable[x & 7];
-    for (int16_t rows = static_cast<int16_t>(row2 - row1);; --rows) {
-        ModifyVideoByte(d, offset, mask);
-        if (rows == 0) break;
-        offset = NextRow(d, offset);
-    }
-}
-
+// One column from row1 down to row2 (row1 <= row2, both on the screen),
+// handed over whole.
 void Column(Driver& d, int x, int row1, int row2) {
-    if constexpr (!kBatchedLineWalk) {
-        ColumnEachPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1), static_cast<int16_t>(row2));
-    } else {
-        const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
-        WholeColumn(d, offset, row1, row2 - row1 + 1, PixelMaskTable[x & 7] * 0x01010101u);
-    }
+    const uint16_t offset = AddressPixel(d, static_cast<int16_t>(x), static_cast<int16_t>(row1));
+    WholeColumn(d, offset, row1, row2 - row1 + 1, PixelMaskTable[x & 7] * 0x01010101u);
 }
 
 // An exact diagonal, walked downward (both ends on the screen).
 void Diagonal(Driver& d, int x1, int row1, int x2, int row2) {
-    if constexpr (!kBatchedLineWalk) {
-        // Along the rows an exact diagonal steps X at every row: the same
-        // pixels, downward.
-        SlopedEachPixel(d, x1, row1, x2, row2, false, false);
-    } else {
-        if (row2 < row1) {
-            std::swap(x1, x2);
-            std::swap(row1, row2);
-        }
-        // Along the rows with an error term that always turns: x steps at every row.
-        SelectRowBank(d, row1);
-        HandOverWalk(d, platform::LineWalk{PixelOffset(0, row1), static_cast<int16_t>(x1), static_cast<int16_t>(row1),
-                                           1, 0, 0, static_cast<int16_t>(x2 - x1 == row2 - row1 ? 1 : -1), 0,
-                                           static_cast<uint16_t>(row2 - row1 + 1), 0, false, 0xFFFFFFFFu});
+    if (row2 < row1) {
+        std::swap(x1, x2);
+        std::swap(row1, row2);
     }
+    // Along the rows with an error term that always turns: x steps at every row.
+    SelectRowBank(d, row1);
+    HandOverWalk(d, platform::LineWalk{PixelOffset(0, row1), static_cast<int16_t>(x1), static_cast<int16_t>(row1),
+                                       1, 0, 0, static_cast<int16_t>(x2 - x1 == row2 - row1 ? 1 : -1), 0,
+                                       static_cast<uint16_t>(row2 - row1 + 1), 0, false, 0xFFFFFFFFu});
 }
 
 enum class Major { X, Rows };
@@ -219,42 +197,56 @@ void Walk(Driver& d, int x1, int row1, int x2, int row2) {
 }
 
 // The 16-bit image's walk for every sloped line, solid or dashed: the walk
-// above with the kind of line as values, each pixel written as the walk
-// reaches it. The dash pattern turns a byte every pixel; a solid line's is
-// all ones.
+// above with the kind of line and its major axis as values, each pixel
+// written as the walk reaches it. The dash pattern turns a byte every pixel;
+// a solid line's is all ones.
 //
 // With both ends on the screen the pixel's byte offset and mask step with
 // it, and the bank changes where a row step carries into bank 1 or borrows
-// back into bank 0. Otherwise each pixel is tested and addressed on its own
-// and the walk stops once it has left the screen for good.
+// back into bank 0; each major axis has a loop of its own, as a test of the
+// axis at every pixel would cost two instructions there. Otherwise each
+// pixel is tested and addressed on its own, in one loop for both axes, and
+// the walk stops once it has left the screen for good.
 inline uint32_t DashBits(bool dashed) { return dashed ? 0x0000FFFFu : 0xFFFFFFFFu; }
 inline uint32_t NextDash(uint32_t bits) { return bits >> 8 | bits << 24; }
 
 // One pixel to the right, or to the left, within the row.
-inline void StepRight(uint16_t& offset, uint8_t& mask) {
-    mask = static_cast<uint8_t>(mask >> 1);
+inline void StepRight(uint16_t& offset, uint16_t& mask) {
+    mask = static_cast<uint16_t>(mask >> 1);
     if (mask == 0) {
         mask = 0x80;
         ++offset;
     }
 }
-inline void StepLeft(uint16_t& offset, uint8_t& mask) {
-    mask = static_cast<uint8_t>(mask << 1);
-    if (mask == 0) {
+inline void StepLeft(uint16_t& offset, uint16_t& mask) {
+    mask = static_cast<uint16_t>(mask << 1);
+    if (mask == 0x100) {
         mask = 0x01;
         --offset;
     }
 }
 
-template <Major kMajor>
-void WalkEachPixel(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed, bool clipped) {
-    constexpr bool kAlongX = kMajor == Major::X;
-    constexpr int16_t kMajorMax = kAlongX ? kScreenMaxX : kScreenMaxRow;
-    constexpr int16_t kMinorMax = kAlongX ? kScreenMaxRow : kScreenMaxX;
-    int16_t a1 = kAlongX ? x1 : row1, b1 = kAlongX ? row1 : x1;
-    int16_t a2 = kAlongX ? x2 : row2, b2 = kAlongX ? row2 : x2;
-    // Ends off the screen may lie 65,535 apart: the error terms take 32 bits.
-    const int da = Abs(a2 - a1), db = Abs(b2 - b1);
+// An exact diagonal walks along X where either end is off the screen (the
+// clipped walk's axis) or the line is dashed (the pattern's axis), and along
+// the rows otherwise, downward, as the native build's diagonal does.
+[[maybe_unused]] void EachPixelLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2, bool dashed) {
+    // Both X lie on the screen when their bits together do: 1023 is all ones.
+    const bool clipped = static_cast<uint16_t>(x1 | x2) > kScreenMaxX || static_cast<uint16_t>(row1) > kScreenMaxRow ||
+                         static_cast<uint16_t>(row2) > kScreenMaxRow;
+    // The extents, taken as words: ends off the screen may lie 65,535 apart,
+    // and the error terms take 32 bits.
+    const int dx = static_cast<uint16_t>(x2 > x1 ? x2 - x1 : x1 - x2);
+    const int dy = static_cast<uint16_t>(row2 > row1 ? row2 - row1 : row1 - row2);
+    const bool alongX = dx > dy || (dx == dy && (dashed || clipped));
+    // The native build's walks forget the bank first; its diagonal does not.
+    if (alongX || dx != dy) d.state.currentBank = kUnknownBank;
+    // a is the major coordinate, b the minor one.
+    int16_t a1 = x1, b1 = row1, a2 = x2, b2 = row2;
+    if (!alongX) {
+        std::swap(a1, b1);
+        std::swap(a2, b2);
+    }
+    const int da = alongX ? dx : dy, db = alongX ? dy : dx;
     const int straight = 2 * db, diagonal = 2 * db - 2 * da;
     int e = 2 * db - da;
     if (a1 > a2) {
@@ -263,73 +255,74 @@ void WalkEachPixel(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2
     }
     const bool minorUp = b1 > b2;
     uint32_t dash = DashBits(dashed);
-    if (!clipped) {
-        const int16_t x = kAlongX ? a1 : b1, row = kAlongX ? b1 : a1;
-        uint16_t offset = AddressPixel(d, x, row);
-        uint8_t mask = PixelMaskTable[x & 7];
-        for (auto left = static_cast<int16_t>(da);; --left) {
+    if (clipped) {
+        const int16_t aMax = alongX ? kScreenMaxX : kScreenMaxRow, bMax = alongX ? kScreenMaxRow : kScreenMaxX;
+        for (int16_t a = a1, b = b1;;) {
+            if (static_cast<uint16_t>(a) <= static_cast<uint16_t>(aMax) &&
+                static_cast<uint16_t>(b) <= static_cast<uint16_t>(bMax)) {
+                const int16_t x = alongX ? a : b, row = alongX ? b : a;
+                SelectRowBank(d, row);
+                ModifyVideoByte(d, TestedPixelOffset(x, row), static_cast<uint8_t>(PixelMaskTable[x & 7] & dash));
+            }
+            dash = NextDash(dash);
+            if (a >= a2) break;
+            ++a;
+            if (e > 0) {
+                b = static_cast<int16_t>(minorUp ? b - 1 : b + 1);
+                e += diagonal;
+            } else {
+                e += straight;
+            }
+            if (a > aMax || (minorUp ? b < 0 : b > bMax)) break;
+        }
+        return;
+    }
+    // On the screen the terms fit in 16 bits. The mask is a word, which any
+    // register holds.
+    auto e16 = static_cast<int16_t>(e);
+    const auto straight16 = static_cast<int16_t>(straight), diagonal16 = static_cast<int16_t>(diagonal);
+    const int16_t x = alongX ? a1 : b1, row = alongX ? b1 : a1;
+    uint16_t offset = AddressPixel(d, x, row);
+    uint16_t mask = PixelMaskTable[x & 7];
+    auto left = static_cast<int16_t>(da);
+    if (alongX) {
+        for (;; --left) {
             ModifyVideoByte(d, offset, static_cast<uint8_t>(mask & dash));
             if (left == 0) break;
             dash = NextDash(dash);
-            if constexpr (kAlongX) StepRight(offset, mask);
-            else offset = NextRow(d, offset);
-            if (e > 0) {
-                e += diagonal;
-                if constexpr (kAlongX) offset = minorUp ? RowUp(d, offset) : NextRow(d, offset);
-                else if (minorUp) StepLeft(offset, mask);
-                else StepRight(offset, mask);
+            StepRight(offset, mask);
+            if (e16 > 0) {
+                e16 = static_cast<int16_t>(e16 + diagonal16);
+                offset = minorUp ? RowUp(d, offset) : NextRow(d, offset);
             } else {
-                e += straight;
+                e16 = static_cast<int16_t>(e16 + straight16);
             }
         }
         return;
     }
-    for (int16_t a = a1, b = b1;;) {
-        const int16_t x = kAlongX ? a : b, row = kAlongX ? b : a;
-        if (OnScreen(x, row)) {
-            SelectRowBank(d, row);
-            ModifyVideoByte(d, TestedPixelOffset(x, row), static_cast<uint8_t>(PixelMaskTable[x & 7] & dash));
-        }
+    for (;; --left) {
+        ModifyVideoByte(d, offset, static_cast<uint8_t>(mask & dash));
+        if (left == 0) break;
         dash = NextDash(dash);
-        if (a >= a2) break;
-        ++a;
-        if (e > 0) {
-            b = static_cast<int16_t>(minorUp ? b - 1 : b + 1);
-            e += diagonal;
+        offset = NextRow(d, offset);
+        if (e16 > 0) {
+            e16 = static_cast<int16_t>(e16 + diagonal16);
+            if (minorUp) StepLeft(offset, mask);
+            else StepRight(offset, mask);
         } else {
-            e += straight;
+            e16 = static_cast<int16_t>(e16 + straight16);
         }
-        if (a > kMajorMax || (minorUp ? b < 0 : b > kMinorMax)) break;
     }
-}
-
-// The batched walks forget the bank first; the diagonal does not.
-void SlopedEachPixel(Driver& d, int x1, int row1, int x2, int row2, bool dashed, bool alongX) {
-    const auto x = static_cast<int16_t>(x1), row = static_cast<int16_t>(row1);
-    const auto xEnd = static_cast<int16_t>(x2), rowEnd = static_cast<int16_t>(row2);
-    const bool clipped = !OnScreen(x, row) || !OnScreen(xEnd, rowEnd);
-    if (alongX) WalkEachPixel<Major::X>(d, x, row, xEnd, rowEnd, dashed, clipped);
-    else WalkEachPixel<Major::Rows>(d, x, row, xEnd, rowEnd, dashed, clipped);
 }
 
 template <bool kDashed, bool kClipped>
 void WalkAlongX(Driver& d, int x1, int row1, int x2, int row2) {
-    if constexpr (kBatchedLineWalk) {
-        Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
-    } else {
-        d.state.currentBank = kUnknownBank;
-        SlopedEachPixel(d, x1, row1, x2, row2, kDashed, true);
-    }
+    Walk<Major::X, kDashed, kClipped>(d, x1, row1, x2, row2);
 }
 
 template <bool kDashed, bool kClipped>
 void WalkAlongRows(Driver& d, int x1, int row1, int x2, int row2) {
-    if constexpr (kBatchedLineWalk) {
-        Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
-    } else {
-        d.state.currentBank = kUnknownBank;
-        SlopedEachPixel(d, x1, row1, x2, row2, kDashed, false);
-    }
+    Walk<Major::Rows, kDashed, kClipped>(d, x1, row1, x2, row2);
 }
 
 }  // namespace
@@ -341,6 +334,16 @@ void WritePixel(Driver& d, int16_t x, int16_t row) {
     ModifyVideoByte(d, AddressPixel(d, x, row), PixelMaskTable[x & 7]);
 }
 
+void WriteColumn(Driver& d, int16_t x, int16_t row1, int16_t row2) {
+    uint16_t offset = AddressPixel(d, x, row1);
+    const uint8_t mask = PixelMaskTable[x & 7];
+    for (auto rows = static_cast<int16_t>(row2 - row1);; --rows) {
+        ModifyVideoByte(d, offset, mask);
+        if (rows == 0) break;
+        offset = NextRow(d, offset);
+    }
+}
+
 void PlotPixel(Driver& d, int16_t x, int16_t row) {
     SetupDrawColor(d);
     WritePixel(d, x, row);
@@ -349,6 +352,15 @@ void PlotPixel(Driver& d, int16_t x, int16_t row) {
 void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
     SetupDrawColor(d);
     int ax = x1, arow = row1, bx = x2, brow = row2;
+    if constexpr (!kBatchedLineWalk) {
+        if (arow == brow || ax == bx) {
+            if (ax > bx) std::swap(ax, bx);
+            if (arow > brow) std::swap(arow, brow);
+            DrawScreenRun(d, static_cast<int16_t>(ax), static_cast<int16_t>(arow), static_cast<int16_t>(bx),
+                          static_cast<int16_t>(brow));
+            return;
+        }
+    }
     if (arow == brow) {
         if (ax > bx) std::swap(ax, bx);
         if (arow < 0 || arow > kScreenMaxRow || bx < 0 || ax > kScreenMaxX) return;
@@ -361,27 +373,36 @@ void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row
         Column(d, ax, Max(arow, 0), Min(brow, kScreenMaxRow));
         return;
     }
-    const int dx = Abs(bx - ax), dy = Abs(brow - arow);
-    if (!OnScreen(ax, arow) || !OnScreen(bx, brow)) {
-        // An exact diagonal walked along X gives the same pixels.
-        if (dx >= dy) WalkAlongX<false, true>(d, ax, arow, bx, brow);
-        else WalkAlongRows<false, true>(d, ax, arow, bx, brow);
-        return;
+    if constexpr (!kBatchedLineWalk) {
+        EachPixelLine(d, static_cast<int16_t>(ax), static_cast<int16_t>(arow), static_cast<int16_t>(bx),
+                      static_cast<int16_t>(brow), false);
+    } else {
+        const int dx = Abs(bx - ax), dy = Abs(brow - arow);
+        if (!OnScreen(ax, arow) || !OnScreen(bx, brow)) {
+            // An exact diagonal walked along X gives the same pixels.
+            if (dx >= dy) WalkAlongX<false, true>(d, ax, arow, bx, brow);
+            else WalkAlongRows<false, true>(d, ax, arow, bx, brow);
+            return;
+        }
+        if (dx > dy) WalkAlongX<false, false>(d, ax, arow, bx, brow);
+        else if (dx < dy) WalkAlongRows<false, false>(d, ax, arow, bx, brow);
+        else Diagonal(d, ax, arow, bx, brow);
     }
-    if (dx > dy) WalkAlongX<false, false>(d, ax, arow, bx, brow);
-    else if (dx < dy) WalkAlongRows<false, false>(d, ax, arow, bx, brow);
-    else Diagonal(d, ax, arow, bx, brow);
 }
 
 void DrawScreenDashedLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2) {
     SetupDrawColor(d);
-    const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
-    if (Abs(x2 - x1) >= Abs(row2 - row1)) {
-        if (clipped) WalkAlongX<true, true>(d, x1, row1, x2, row2);
-        else WalkAlongX<true, false>(d, x1, row1, x2, row2);
+    if constexpr (!kBatchedLineWalk) {
+        EachPixelLine(d, x1, row1, x2, row2, true);
     } else {
-        if (clipped) WalkAlongRows<true, true>(d, x1, row1, x2, row2);
-        else WalkAlongRows<true, false>(d, x1, row1, x2, row2);
+        const bool clipped = !OnScreen(x1, row1) || !OnScreen(x2, row2);
+        if (Abs(x2 - x1) >= Abs(row2 - row1)) {
+            if (clipped) WalkAlongX<true, true>(d, x1, row1, x2, row2);
+            else WalkAlongX<true, false>(d, x1, row1, x2, row2);
+        } else {
+            if (clipped) WalkAlongRows<true, true>(d, x1, row1, x2, row2);
+            else WalkAlongRows<true, false>(d, x1, row1, x2, row2);
+        }
     }
 }
 

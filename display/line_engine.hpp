@@ -28,6 +28,11 @@ void PreparePixelWrites(Driver& d);
 // Sets one pixel with the registers as PreparePixelWrites left them.
 void WritePixel(Driver& d, int16_t x, int16_t row);
 
+// One column from row1 down to row2 (row1 <= row2, both on the screen), a
+// pixel at a time, with the registers as PreparePixelWrites left them. The
+// step from row 511 to row 512 wraps the offset into bank 1.
+void WriteColumn(Driver& d, int16_t x, int16_t row1, int16_t row2);
+
 // A solid line, both ends included. A horizontal line may come with either
 // end first, and so may a vertical one.
 void DrawScreenLine(Driver& d, int16_t x1, int16_t row1, int16_t x2, int16_t row2);

@@ -1,5 +1,7 @@
 #include "display/rect_engine.hpp"
 
+#include <type_traits>
+
 #include "display/banks.hpp"
 #include "display/frame_tables.hpp"
 #include "display/line_engine.hpp"
@@ -7,6 +9,7 @@
 #include "display/row_steps.hpp"
 #include "display/span_writer.hpp"
 #include "display/video_bytes.hpp"
+#include "foundation/core_assert.hpp"
 #include "platform/code_forms.hpp"
 
 namespace vegadrv {
@@ -19,20 +22,27 @@ namespace {
 // the complement a value. Both make the same accesses in the same order.
 inline constexpr bool kBatchedRectRows = platform::kFavoursSpeed;
 
+// A rectangle's edges: ints in the native build, words in the 16-bit image,
+// whose compares and moves of them are shorter so.
+using ScreenCoord = std::conditional_t<kBatchedRectRows, int, int16_t>;
+
 struct ScreenRect {
-    int left, top, right, bottom;
+    ScreenCoord left, top, right, bottom;
 };
+
+// Cuts the run from lo to hi on one axis to 0..max; false when it is out of
+// order or misses that range.
+inline bool CutToAxis(ScreenCoord& lo, ScreenCoord& hi, ScreenCoord max) {
+    if (lo > hi || hi < 0 || lo > max) return false;
+    if (lo < 0) lo = 0;
+    if (hi > max) hi = max;
+    return true;
+}
 
 // Cuts the rectangle to the screen; false when it is out of order or nothing
 // of it is on the screen.
 bool CutToScreen(ScreenRect& r) {
-    if (r.left > r.right || r.top > r.bottom) return false;
-    if (r.right < 0 || r.left > kScreenMaxX || r.bottom < 0 || r.top > kScreenMaxRow) return false;
-    if (r.left < 0) r.left = 0;
-    if (r.top < 0) r.top = 0;
-    if (r.right > kScreenMaxX) r.right = kScreenMaxX;
-    if (r.bottom > kScreenMaxRow) r.bottom = kScreenMaxRow;
-    return true;
+    return CutToAxis(r.left, r.right, kScreenMaxX) && CutToAxis(r.top, r.bottom, kScreenMaxRow);
 }
 
 // Rows as wide as the screen lie back to back in the window, so the rows of
@@ -129,6 +139,14 @@ void InvertScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16
     EnableAllPlanes(d);
     DrawRows<false>(d, r);
     RestoreDefaultModes(d);
+}
+
+void DrawScreenRun(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    VEGADRV_ASSERT(left == right || top == bottom);
+    ScreenRect r{left, top, right, bottom};
+    if (!CutToScreen(r)) return;
+    if (r.top != r.bottom) WriteColumn(d, left, static_cast<int16_t>(r.top), static_cast<int16_t>(r.bottom));
+    else DrawRows<false>(d, r);
 }
 
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom) {

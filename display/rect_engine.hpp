@@ -15,4 +15,10 @@ void EraseScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_
 void InvertScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom);   // value XOR 15
 void FillScreenRect(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom);     // current colour
 
+// A row or a column of pixels in the current colour, cut to the screen,
+// with the drawing registers as SetupDrawColor left them: the 16-bit image's
+// lines along an axis. The ends come in order, and a column has left equal
+// to right.
+void DrawScreenRun(Driver& d, int16_t left, int16_t top, int16_t right, int16_t bottom);
+
 }  // namespace vegadrv

@@ -19,4 +19,9 @@ constexpr int16_t MulDiv16(int16_t b, int16_t c, int16_t e) {
 // a + b * c / e: the point a part of the way along a difference b.
 constexpr int16_t AddMulDiv16(int16_t a, int16_t b, int16_t c, int16_t e) { return Wrap16(a + MulDiv16(b, c, e)); }
 
+// |a - b| of two 16-bit values, which fits 16 bits without a sign.
+constexpr uint16_t Distance(int16_t a, int16_t b) {
+    return a < b ? static_cast<uint16_t>(b - a) : static_cast<uint16_t>(a - b);
+}
+
 }  // namespace vegadrv

@@ -3,10 +3,17 @@
 #include <utility>
 
 #include "foundation/arith16.hpp"
+#include "platform/code_forms.hpp"
 
 namespace vegadrv {
 
-uint8_t Outcode(const DriverState& s, int16_t x, int16_t y) {
+namespace {
+
+// The native build tests both ends inline; the 16-bit image calls Outcode
+// for each, one copy of the tests.
+inline constexpr bool kOutcodesInline = platform::kFavoursSpeed;
+
+[[gnu::always_inline]] inline uint8_t OutcodeOf(const DriverState& s, int16_t x, int16_t y) {
     uint8_t code = 0;
     if (y > s.windowMaxY) code = kOutBelow;
     else if (y < s.windowMinY) code = kOutAbove;
@@ -15,15 +22,20 @@ uint8_t Outcode(const DriverState& s, int16_t x, int16_t y) {
     return code;
 }
 
+}  // namespace
+
+[[gnu::noinline]] uint8_t Outcode(const DriverState& s, int16_t x, int16_t y) { return OutcodeOf(s, x, y); }
+
 // Each end moves at most twice, once onto a row edge and once onto a column
 // edge, so a line whose extents fit in 16 bits is done after four moves. A
 // line whose extents do not fit computes wrapped points that can circle the
 // window for ever; after the fourth move such a line is given up undrawn.
 bool ClipSegment(const DriverState& s, Segment& seg) {
-    constexpr int kMostMoves = 4;
-    uint8_t endCode = Outcode(s, seg.x1, seg.y1);
-    for (int moves = 0;; ++moves) {
-        uint8_t startCode = Outcode(s, seg.x0, seg.y0);
+    constexpr uint8_t kMostMoves = 4;
+    const auto outcode = kOutcodesInline ? &OutcodeOf : &Outcode;
+    uint8_t endCode = outcode(s, seg.x1, seg.y1);
+    for (uint8_t moves = 0;; ++moves) {
+        uint8_t startCode = outcode(s, seg.x0, seg.y0);
         if ((startCode & endCode) != 0) return false;
         if (startCode == 0 && endCode == 0) return true;
         if (startCode == 0) {

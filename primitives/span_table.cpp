@@ -7,15 +7,6 @@
 
 namespace vegadrv {
 
-namespace {
-
-// |a - b| of two 16-bit values, which fits 16 bits without a sign.
-inline uint16_t Distance(int16_t a, int16_t b) {
-    return a < b ? static_cast<uint16_t>(b - a) : static_cast<uint16_t>(a - b);
-}
-
-}  // namespace
-
 int32_t LastFillableRow(const DriverState& s) {
     if (s.zoomFactor <= 1) {
         const int16_t shown = Wrap16(s.windowMinY + (s.screenMaxY - s.viewOriginY));

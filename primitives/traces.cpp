@@ -11,10 +11,6 @@ namespace vegadrv {
 
 namespace {
 
-// |a - b| of two 16-bit values, which fits 16 bits without a sign.
-inline uint16_t Distance(int16_t a, int16_t b) {
-    return a < b ? static_cast<uint16_t>(b - a) : static_cast<uint16_t>(a - b);
-}
 inline int16_t Min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t Max16(int16_t a, int16_t b) { return a > b ? a : b; }
 

@@ -102,33 +102,74 @@ TEST(X86Differential, ExampleScriptsGiveTheSameResults) {
     EXPECT_GE(scripts, 1);
 }
 
+struct LineEnds {
+    int16_t x1, y1, x2, y2;
+};
+
+// Loads the driver and opens the display at zoom 1.
+void OpenAtZoom1(host::HostSession& h) {
+    h.load(0xA55A);
+    const FarPtr out = h.allocate(8);
+    h.call("OpenDisplay", {out.segment, out.offset, 1, out.segment, static_cast<uint16_t>(out.offset + 4)});
+}
+
+// Calls each line entry named for each line.
+template <size_t kLines, size_t kEntries>
+void DrawEach(host::HostSession& h, const LineEnds (&lines)[kLines], const char* const (&entries)[kEntries]) {
+    for (const LineEnds& l : lines)
+        for (const char* entry : entries)
+            h.call(entry, {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1), static_cast<uint16_t>(l.x2),
+                           static_cast<uint16_t>(l.y2)});
+}
+
 // Lines whose ends lie far apart off the screen: their error terms need
 // more than 16 bits, which the 16-bit image's own walks must keep as the
 // native core does. Each is drawn solid and dashed, at zoom 1, with world
 // and screen coordinates the same over half the coordinate range.
 TEST(X86Differential, LinesFarOffTheScreenGiveTheSameResults) {
-    struct Line {
-        int16_t x1, y1, x2, y2;
-    };
-    const Line lines[] = {
+    const LineEnds lines[] = {
         {-16384, -16384, 16383, 16383}, {-16384, 400, 16383, 401},    {300, -16384, 301, 16383},
         {-15000, 767, 16000, -5},       {16383, -10000, -16384, 900}, {-1, -1, 1024, 768},
         {-10000, 100, 900, 120},        {500, 16000, 520, -16000},    {1023, -9000, 0, 9000},
     };
+    const char* const entries[] = {"DrawLine", "DrawDashedLine"};
     Side native(false), x86(true);
     for (Side* side : {&native, &x86}) {
         host::HostSession& h = side->session;
-        h.load(0xA55A);
-        const FarPtr out = h.allocate(8);
-        h.call("OpenDisplay", {out.segment, out.offset, 1, out.segment, static_cast<uint16_t>(out.offset + 4)});
+        OpenAtZoom1(h);
         h.call("SetWindow", {0xC000, 0xC000, 0x3FFF, 0x3FFF});
         h.call("SetViewOrigin", {0xC000, 0xC000});
-        for (const Line& l : lines)
-            for (const char* entry : {"DrawLine", "DrawDashedLine"})
-                h.call(entry, {static_cast<uint16_t>(l.x1), static_cast<uint16_t>(l.y1), static_cast<uint16_t>(l.x2),
-                               static_cast<uint16_t>(l.y2)});
+        DrawEach(h, lines, entries);
     }
     ExpectSame(native, x86, "lines far off the screen");
+    EXPECT_GT(native.session.machine().adapter.counters.windowWrites, 0u);
+}
+
+// Lines along an axis in windows whose edges are out of order along one
+// axis or both: a solid one is cut as a run, which keeps the run between
+// the edges where it spans them, and a dashed one by the general cut, which
+// keeps nothing. Bold ones draw their companions the same way.
+TEST(X86Differential, AxisLinesInWindowsOutOfOrderGiveTheSameResults) {
+    struct Window {
+        uint16_t minX, minY, maxX, maxY;
+    };
+    const Window windows[] = {{600, 100, 400, 500}, {100, 600, 500, 400}, {600, 600, 400, 400}};
+    const LineEnds lines[] = {
+        {300, 300, 700, 300}, {700, 450, 350, 450}, {450, 300, 700, 300}, {300, 300, 450, 300},
+        {300, 50, 300, 700},  {450, 700, 450, 50},  {450, 450, 450, 450}, {300, 450, 300, 500},
+    };
+    const char* const entries[] = {"DrawLine", "DrawDashedLine", "DrawBoldLine"};
+    Side native(false), x86(true);
+    for (Side* side : {&native, &x86}) {
+        host::HostSession& h = side->session;
+        OpenAtZoom1(h);
+        h.call("SetViewOrigin", {0, 0});
+        for (const Window& w : windows) {
+            h.call("SetWindow", {w.minX, w.minY, w.maxX, w.maxY});
+            DrawEach(h, lines, entries);
+        }
+    }
+    ExpectSame(native, x86, "axis lines in windows out of order");
     EXPECT_GT(native.session.machine().adapter.counters.windowWrites, 0u);
 }
 

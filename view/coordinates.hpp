@@ -39,11 +39,15 @@ inline int16_t ScreenOffset(Driver& d, int16_t relative) {
     return static_cast<int16_t>(index / d.state.zoomFactor);
 }
 
+// At zoom 1 both offsets are the relative coordinates themselves, tested once.
 inline ScreenPoint MapToScreen(Driver& d, int16_t x, int16_t y) {
-    const int16_t relX = Wrap16(x - d.state.windowMinX);
-    const int16_t relY = Wrap16(y - d.state.windowMinY);
-    return ScreenPoint{Wrap16(d.state.viewOriginX + ScreenOffset(d, relX)),
-                       Wrap16(d.state.viewOriginY + ScreenOffset(d, relY))};
+    int16_t relX = Wrap16(x - d.state.windowMinX);
+    int16_t relY = Wrap16(y - d.state.windowMinY);
+    if (d.state.zoomFactor != 1) {
+        relX = ScreenOffset(d, relX);
+        relY = ScreenOffset(d, relY);
+    }
+    return ScreenPoint{Wrap16(d.state.viewOriginX + relX), Wrap16(d.state.viewOriginY + relY)};
 }
 
 // Moves the current position by a displacement, each sum wrapping to 16 bits:
