@@ -1,17 +1,17 @@
 #pragma once
 // A line walk's pixels in OR or XOR, taken a run at a time: a line mainly
 // along X puts a run of pixels on each row, a line mainly along the rows a
-// run on each column. Included by vega_adapter.cpp alone.
+// run on each column, an exact diagonal one pixel on each. Included by
+// vega_adapter.cpp alone.
 //
 // Each pixel is a read of its cell and then a write of its bit ANDed with
 // its byte of the walk's masks (all ones for a solid line, the dash pattern
 // for a dashed one). With OR and XOR a pixel's write changes its own bit
-// only, so the pixels of a run that
-// fall in one cell leave it as one write of all their bits would, and the
-// walk does that: one read and one write of the cell for them. What the
-// counters, the checker and the cells see is what the walk's pixels one by
-// one would leave; the latches are those of the call's last pixel, which is
-// always taken on its own.
+// only, so the pixels of a run that fall in one cell leave it as one write
+// of all their bits would, and the walk does that: one read and one write
+// of the cell for them. What the counters, the checker and the cells see is
+// what the walk's pixels one by one would leave; the latches are those of
+// the call's last pixel, which is always taken on its own.
 //
 // The runs come from the error term without a step a pixel. After a turn the
 // error term e lies in (diagonal, straight + diagonal], where a run is q or
