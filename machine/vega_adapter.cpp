@@ -1,5 +1,7 @@
 #include "machine/vega_adapter.hpp"
 
+#include "machine/line_runs.hpp"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -16,6 +18,11 @@ VegaAdapter::~VegaAdapter() { delete[] vram_; }
 
 void VegaAdapter::record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank) {
     trace->record(BusOp{kind, value, bank, address});
+}
+
+void VegaAdapter::windowModifyOutOfLine(uint16_t offset, uint8_t value) {
+    (void)windowRead(offset);
+    windowWrite(offset, value);
 }
 
 void VegaAdapter::deriveFunctionAndBitMask() {
@@ -157,6 +164,16 @@ constexpr uint32_t kLanes = 2 * sizeof(Cells4) / sizeof(uint32_t);
 [[gnu::always_inline]] inline void Store4(uint32_t* p, Cells4 v) { __builtin_memcpy(p, &v, sizeof v); }
 [[gnu::always_inline]] inline Cells4 Splat4(uint32_t v) { return Cells4{} + v; }
 
+// The long runs' loops (a full-screen fill is two of them) start on a 64-byte
+// line: one that crossed a line was measured a third slower, and where it
+// falls moves with every change to the code before it. GCC alone has the
+// attribute; clang builds take the loops where they fall.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VEGADRV_LOOPS_ON_A_LINE [[gnu::optimize("align-loops=64")]]
+#else
+#define VEGADRV_LOOPS_ON_A_LINE
+#endif
+
 // Write mode 0's function select on all four planes at once.
 template <int kFunction, typename T>
 [[gnu::always_inline]] inline T Combine(T latches, T data) {
@@ -170,7 +187,7 @@ template <int kFunction, typename T>
 // latches its read loaded, so the result needs no second load. `mask` is the
 // bit mask within the map mask's planes.
 template <int kFunction>
-void ModifyCellsInPlace(uint32_t* cells, uint32_t count, uint32_t data, uint32_t mask) {
+VEGADRV_LOOPS_ON_A_LINE void ModifyCellsInPlace(uint32_t* cells, uint32_t count, uint32_t data, uint32_t mask) {
     const Cells4 data4 = Splat4(data), mask4 = Splat4(mask);
     uint32_t* const wholeEnd = cells + (count - count % kLanes);
     for (; cells != wholeEnd; cells += kLanes) {
@@ -187,7 +204,7 @@ void ModifyCellsInPlace(uint32_t* cells, uint32_t count, uint32_t data, uint32_t
 // The same with reads from one bank and writes to the other (never the same
 // cells).
 template <int kFunction>
-void ModifyCellsAcross(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t data, uint32_t bitMask,
+VEGADRV_LOOPS_ON_A_LINE void ModifyCellsAcross(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t data, uint32_t bitMask,
                        uint32_t planes) {
     uint32_t i = 0;
     const Cells4 data4 = Splat4(data), bitMask4 = Splat4(bitMask), planes4 = Splat4(planes);
@@ -211,7 +228,7 @@ void ModifyCells(const uint32_t* from, uint32_t* to, uint32_t count, uint32_t da
 }
 
 // Stores one result into the map mask's planes of every cell.
-void StoreCells(uint32_t* cells, uint32_t count, uint32_t result, uint32_t planes) {
+VEGADRV_LOOPS_ON_A_LINE void StoreCells(uint32_t* cells, uint32_t count, uint32_t result, uint32_t planes) {
     const Cells4 result4 = Splat4(result), planes4 = Splat4(planes);
     uint32_t* const wholeEnd = cells + (count - count % kLanes);
     for (; cells != wholeEnd; cells += kLanes) {
@@ -583,17 +600,22 @@ void ModifySolidLineWithinBank(uint32_t* cells, LineWalk& w, uint32_t mask, uint
             count -= steps;
         }
     }
-    const int32_t moved = static_cast<int32_t>(row - start);
-    w.row = static_cast<int16_t>(w.row + moved / 128);
-    w.rowOffset = static_cast<uint16_t>(w.rowOffset + moved);
-    w.x = static_cast<int16_t>(x), w.e = static_cast<int16_t>(e);
-    w.phase = static_cast<uint8_t>(w.phase + (w.count - count));
-    w.count = static_cast<uint16_t>(count);
+    line_runs::Leave(w, start, row, x, e, count);
 }
 
 template <int kFunction>
 uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
     uint32_t latches = 0;
+    // OR and XOR, the functions lines draw with, take a run of pixels at a time.
+    if constexpr (kFunction >= 2) {
+        const bool solid = w.masks == 0xFFFFFFFFu;
+        if (line_runs::Applies(w)) {
+            if (w.alongX) return line_runs::AlongX<kFunction>(cells, w, mask);
+            return solid ? line_runs::AlongRows<kFunction, false>(cells, w, mask)
+                         : line_runs::AlongRows<kFunction, true>(cells, w, mask);
+        }
+        if (solid && line_runs::IsDiagonal(w)) return line_runs::Diagonal<kFunction>(cells, w, mask);
+    }
     if (w.masks == 0xFFFFFFFFu) {
         if (w.alongX) ModifySolidLineWithinBank<kFunction, true>(cells, w, mask, latches);
         else ModifySolidLineWithinBank<kFunction, false>(cells, w, mask, latches);

@@ -92,6 +92,9 @@ public:
     // Always inline: they sit in the inner loops of every drawing routine.
     [[gnu::always_inline]] inline uint8_t windowRead(uint16_t offset);
     [[gnu::always_inline]] inline void windowWrite(uint16_t offset, uint8_t value);
+    // windowRead(offset) and then windowWrite(offset, value), in one step
+    // where write mode 0 combines the latches just read with the value.
+    [[gnu::always_inline]] inline void windowModify(uint16_t offset, uint8_t value);
 
     // Runs and batches: the same reads and writes as the byte calls made in
     // order, with the same counters, checker and trace, done with the state
@@ -188,6 +191,7 @@ private:
     // not cover; out of line, so that the fast path saves few registers.
     [[gnu::noinline, gnu::cold]] void modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBytes& bytes);
     [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
+    void windowModifyOutOfLine(uint16_t offset, uint8_t value);
 
     // Video memory as one 32-bit cell per address: byte k of a cell is the
     // byte of plane k. A read loads all four latches at once and a write
@@ -262,6 +266,28 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
     }
     uint32_t& cell = vram_[writeBase_ + offset];
     cell = (result & planeBits_) | (cell & ~planeBits_);
+}
+
+// The read's latches are the cell the write changes (one bank for both) and
+// satisfy the checker; the read's value and readShift_ are not needed.
+inline void VegaAdapter::windowModify(uint16_t offset, uint8_t value) {
+    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] return windowModifyOutOfLine(offset, value);
+    ++counters.windowReads;
+    ++counters.windowWrites;
+    uint32_t& cell = vram_[readBase_ + offset];
+    const uint32_t latches = cell;
+    latches_ = latches;
+    latchSource_ = kNoLatchSource;
+    const uint32_t data = value * 0x01010101u;
+    uint32_t result;
+    switch (function_) {
+        case 0: result = data; break;
+        case 1: result = latches & data; break;
+        case 2: result = latches | data; break;
+        default: result = latches ^ data; break;
+    }
+    const uint32_t mask = bitMaskBits_ & planeBits_;
+    cell = (result & mask) | (latches & ~mask);
 }
 
 // The map mask changes with every colour, so its derivation is one table

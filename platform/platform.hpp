@@ -4,6 +4,7 @@
 //   Adapter registers  writeSequencer/readSequencer (3C4h/3C5h),
 //                      writeGraphics/readGraphics (3CEh/3CFh): index, then data.
 //   Memory window      readWindow/writeWindow: bytes of A000:0000-FFFF;
+//                      modifyWindow: a byte read, then written with `data`;
 //                      modifyWindowRun: `count` bytes from `offset` up, each
 //                      read, then written with `data`; writeWindowRun: the
 //                      same written only; modifyWindowBytes: a batch of
@@ -57,6 +58,7 @@ concept PlatformSeam = std::is_default_constructible_v<P> && !std::is_polymorphi
     { p.readGraphics(b) } -> Exactly<uint8_t>;
     { p.readWindow(w) } -> Exactly<uint8_t>;
     { p.writeWindow(w, b) } -> Exactly<void>;
+    { p.modifyWindow(w, b) } -> Exactly<void>;
     { p.modifyWindowRun(w, w, b) } -> Exactly<void>;
     { p.writeWindowRun(w, w, b) } -> Exactly<void>;
     { p.modifyWindowBytes(static_cast<const WindowByte*>(nullptr), w) } -> Exactly<void>;

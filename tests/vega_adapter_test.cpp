@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -290,7 +292,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                     for (const uint8_t banks : {0x00, 0x05, 0x04})
                         for (const bool readFirst : {false, true})
                             for (const uint8_t data : {0x00, 0xFF, 0xA5})
-                                for (int op = 0; op < 9; ++op) {
+                                for (int op = 0; op < 10; ++op) {
                                     SCOPED_TRACE(::testing::Message()
                                                  << "mode " << int{mode} << " function " << int{function}
                                                  << " bit mask " << int{bitMask} << " map mask " << int{mapMask}
@@ -336,6 +338,8 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                                 a->modifyRows(static_cast<uint16_t>(0x100 + 3 * bytes), 3,
                                                               RowBytes{0x0F, data, 0xF0, full, first});
                                             }
+                                        } else if (op == 8) {
+                                            a->windowModify(0x120, data);
                                         } else {
                                             a->modifyRows(0x105, 2, RowBytes{0x00, data, 0x80, 9, false});
                                         }
@@ -355,7 +359,7 @@ TEST(AdapterRuns, MatchTheSameAccessesMadeByteByByte) {
                                                 ASSERT_EQ(fast.planeByte(p, bank, o), bytewise.planeByte(p, bank, o))
                                                     << "offset " << o << " plane " << p << " bank " << bank;
                                 }
-    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 9);
+    EXPECT_EQ(cases, 3 * 4 * 2 * 3 * 3 * 2 * 3 * 10);
     EXPECT_FALSE(log.empty());  // the byte path did run (the last case)
 }
 
@@ -444,6 +448,121 @@ TEST(AdapterRuns, LineWalkStopsWhereItsRowLeavesTheBank) {
     EXPECT_EQ(shallow.phase, 5);
     EXPECT_EQ(a.counters.windowReads, 8u);
     EXPECT_EQ(a.counters.windowWrites, 8u);
+}
+
+// Line walks, as the driver hands them over (both ends on the screen, the
+// bank switched where the walk stops), against the same pixels made byte by
+// byte: lines along X and along the rows, shallow to steep, up and down,
+// many across the banks' edge at row 512, solid and dashed from any phase,
+// in every function and with a partial map mask and bit mask. Both must
+// leave the same screen, the same walk fields after each call, counters and
+// latches.
+TEST(AdapterRuns, LineWalksMatchTheirPixelsMadeByteByByte) {
+    VegaAdapter fast, bytewise;
+    BusOpLog log;
+    VegaAdapter* const both[] = {&fast, &bytewise};
+    const auto ports = [&](uint16_t port, uint8_t index, uint8_t value) {
+        for (VegaAdapter* a : both) {
+            a->portWrite(port, index);
+            a->portWrite(static_cast<uint16_t>(port + 1), value);
+        }
+    };
+    uint32_t seed = 11;
+    const auto next = [&](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % range);
+    };
+    for (VegaAdapter* a : both)
+        for (int bank = 0; bank < 2; ++bank)
+            for (uint32_t offset = 0; offset < 0x10000u; ++offset)
+                for (int plane = 0; plane < 4; ++plane)
+                    a->setPlaneByte(plane, bank, static_cast<uint16_t>(offset),
+                                    static_cast<uint8_t>(offset * 13 + plane * 71 + bank * 5));
+    ports(0x3C4, 0x06, 0xEA);
+    const auto selectBank = [&](int row) { ports(0x3C4, 0xF6, row < 512 ? 0x00 : 0x05); };
+    std::vector<uint8_t> fastScreen(VegaAdapter::kWidth * VegaAdapter::kHeight), byteScreen(fastScreen.size());
+    for (const uint8_t function : {0x00, 0x08, 0x10, 0x18})
+        for (const auto& [mapMask, bitMask] : {std::pair<uint8_t, uint8_t>{0x0F, 0xFF}, {0x05, 0x3C}}) {
+            ports(0x3C4, 0x02, mapMask);
+            ports(0x3CE, 0x03, function);
+            ports(0x3CE, 0x08, bitMask);
+            for (int line = 0; line < 60; ++line) {
+                // Every fourth line near the banks' edge, the rest anywhere.
+                const bool edge = line % 4 != 0;
+                int x1 = next(1024), row1 = edge ? 500 + next(24) : next(768);
+                int x2 = next(1024), row2 = edge ? 480 + next(64) : next(768);
+                if (line % 8 == 1) x2 = x1 + next(9) - 4;  // steep
+                if (line % 8 == 3) row2 = row1 + next(5) - 2;  // shallow
+                // An exact diagonal, walked downward as one that turns at
+                // every step (as the driver hands it over).
+                const bool diagonal = line % 8 == 5;
+                if (diagonal) {
+                    x1 = 64 + next(896), row1 = row1 < 700 ? row1 : 700;
+                    row2 = row1 + 1 + next(40);
+                    x2 = x1 + (line % 16 < 8 ? 1 : -1) * (row2 - row1);
+                }
+                x2 = x2 < 0 ? 0 : x2 > 1023 ? 1023 : x2;
+                const bool alongX = !diagonal && std::abs(x2 - x1) > std::abs(row2 - row1);
+                int a1 = alongX ? x1 : row1, b1 = alongX ? row1 : x1, a2 = alongX ? x2 : row2, b2 = alongX ? row2 : x2;
+                if (a1 == a2) continue;
+                if (a1 > a2) {
+                    std::swap(a1, a2);
+                    std::swap(b1, b2);
+                }
+                const int da = a2 - a1, db = std::abs(b2 - b1), minorStep = b1 <= b2 ? 1 : -1;
+                const int row = alongX ? b1 : a1, x = alongX ? a1 : b1;
+                // Solid, the dash pattern, and masks of any bits.
+                const uint32_t masks = line % 3 == 0 ? 0xFFFFFFFFu : line % 3 == 1 ? 0x0000FFFFu : 0x5A3C81FFu;
+                const auto phase = static_cast<uint8_t>(masks == 0xFFFFFFFFu ? 0 : line % 4);
+                SCOPED_TRACE(::testing::Message() << "function " << int{function} << " map mask " << int{mapMask}
+                                                  << " line " << x1 << "," << row1 << " to " << x2 << "," << row2
+                                                  << " masks " << std::hex << masks << " phase " << int{phase});
+                selectBank(row);
+                LineWalk first[2], last[2];  // the fields after each call
+                for (int i = 0; i < 2; ++i) {
+                    VegaAdapter* const a = both[i];
+                    a->trace = a == &bytewise ? &log : nullptr;
+                    LineWalk w{static_cast<uint16_t>(row * 128), static_cast<int16_t>(x), static_cast<int16_t>(row),
+                               static_cast<int16_t>(2 * db - da), static_cast<int16_t>(2 * db),
+                               static_cast<int16_t>(2 * db - 2 * da), static_cast<int16_t>(minorStep),
+                               static_cast<uint16_t>(minorStep * 128), static_cast<uint16_t>(da + 1), phase, alongX,
+                               masks};
+                    if (diagonal) w.e = 1, w.straight = 0, w.diagonal = 0, w.rowBytes = 0;
+                    a->modifyLine(w);
+                    first[i] = w;
+                    if (w.count != 0) {
+                        a->portWrite(0x3C4, 0xF6);
+                        a->portWrite(0x3C5, w.row < 512 ? 0x00 : 0x05);
+                        a->modifyLine(w);
+                    }
+                    last[i] = w;
+                    a->trace = nullptr;
+                    // The latches, stored by a latch copy off the screen.
+                    a->portWrite(0x3CE, 0x05);
+                    a->portWrite(0x3CF, 0x01);
+                    a->windowWrite(0xF000, 0x00);
+                    a->portWrite(0x3CF, 0x00);
+                }
+                for (const auto& [mine, theirs] : {std::pair{first[0], first[1]}, {last[0], last[1]}}) {
+                    EXPECT_EQ(mine.count, theirs.count);
+                    EXPECT_EQ(mine.x, theirs.x);
+                    EXPECT_EQ(mine.row, theirs.row);
+                    EXPECT_EQ(mine.rowOffset, theirs.rowOffset);
+                    EXPECT_EQ(mine.e, theirs.e);
+                    EXPECT_EQ(mine.phase, theirs.phase);
+                }
+                log.clear();
+                for (int plane = 0; plane < 4; ++plane)
+                    ASSERT_EQ(fast.planeByte(plane, fast.writeBank(), 0xF000),
+                              bytewise.planeByte(plane, bytewise.writeBank(), 0xF000));
+                ASSERT_EQ(fast.counters.windowReads, bytewise.counters.windowReads);
+                ASSERT_EQ(fast.counters.windowWrites, bytewise.counters.windowWrites);
+                ASSERT_EQ(fast.counters.checkerFaults, bytewise.counters.checkerFaults);
+                fast.readScreen(fastScreen.data());
+                bytewise.readScreen(byteScreen.data());
+                ASSERT_EQ(fastScreen, byteScreen);
+            }
+        }
 }
 
 // The screen as pixel values, against the planes read pixel by pixel: every

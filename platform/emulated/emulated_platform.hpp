@@ -36,6 +36,7 @@ public:
     // The 64 KB memory window at A000h.
     [[gnu::always_inline]] uint8_t readWindow(uint16_t offset) { return a_->windowRead(offset); }
     [[gnu::always_inline]] void writeWindow(uint16_t offset, uint8_t value) { a_->windowWrite(offset, value); }
+    [[gnu::always_inline]] void modifyWindow(uint16_t offset, uint8_t data) { a_->windowModify(offset, data); }
     // Runs and batches go to the adapter whole.
     void modifyWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->modifyRun(offset, count, data); }
     void writeWindowRun(uint16_t offset, uint16_t count, uint8_t data) { a_->writeRun(offset, count, data); }

@@ -110,9 +110,11 @@ public:
             writeWindow(bytes->offset, bytes->data);
         }
     }
-    // The whole walks serve the native build alone (platform/code_forms.hpp):
-    // the image's walks queue batches, so these are declared and never
-    // defined, and a call that reached the image would fail to link.
+    // The whole walks and the one-step byte change serve the native build
+    // alone (platform/code_forms.hpp): the image's walks queue batches and
+    // it changes a byte by a read and a write, so these are declared and
+    // never defined, and a call that reached the image would fail to link.
+    void modifyWindow(uint16_t offset, uint8_t data);
     void modifyWindowColumn(uint16_t offset, uint16_t count, uint32_t masks);
     void modifyWindowPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks);
     void modifyWindowLine(LineWalk& walk);
