@@ -39,8 +39,8 @@ STACK_BYTES = 0x400;
 /* The image's size budget: the link fails as soon as the code or the
    resident size passes it, so that the image grows only when its budget is
    raised on purpose. The build prints both figures beside the budget. */
-vegadrv16_code_budget = 23488;
-vegadrv16_resident_budget = 0x708;
+vegadrv16_code_budget = 18816;
+vegadrv16_resident_budget = 0x588;
 /* The header's fixed part; the relocation table follows it. */
 MZ_FIXED_BYTES = 0x20;
 
