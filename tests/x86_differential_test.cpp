@@ -3,7 +3,7 @@
 // built entry give the same output, pixels, bus trace, state and counters.
 // Each x86 call also checks the host's register convention (X86Target).
 // A longer random run, for people who want one:
-//   VEGADRV_X86_ROUNDS=20000 VEGADRV_X86_SEED=7 ./vegadrv_tests --gtest_filter='X86Differential.*'
+//   VEGADRV_X86_ROUNDS=20000 VEGADRV_X86_SEED=7 ./vegadrv_tests --gtest_filter='*X86Differential*'
 
 #include <gtest/gtest.h>
 

@@ -34,8 +34,10 @@ ENTRY(vegadrv16_header)
 /* What the driver's stack has below the end of the data segment. Under DOS
    a hardware interrupt during a call runs on this stack, so the deepest
    call the tests measure (tests/driver_stack_test.cpp, about 480 bytes)
-   leaves at least 512 bytes free, and some 40 more. */
-STACK_BYTES = 0x400;
+   leaves at least 512 bytes free, and some 140 more: the random calls only
+   sample the deepest paths, and a real DOS's handlers may push more than
+   the emulated PC's. */
+STACK_BYTES = 0x440;
 /* The image's size budget: the link fails as soon as the code or the
    resident size passes it, so that the image grows only when its budget is
    raised on purpose. The build prints both figures beside the budget. */
