@@ -628,7 +628,7 @@ uint32_t ModifyLineCells(uint32_t* cells, LineWalk& w, uint32_t mask) {
 
 void VegaAdapter::modifyLine(LineWalk& w) {
     if (w.count == 0) return;
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+    if (takesBytesOneByOne()) [[unlikely]] {
         const auto pixel = [&](uint32_t offset, uint8_t data) {
             (void)windowRead(static_cast<uint16_t>(offset));
             windowWrite(static_cast<uint16_t>(offset), data);
@@ -787,7 +787,7 @@ void VegaAdapter::modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBy
 
 void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) {
     if (rows == 0) return;
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]]
+    if (takesBytesOneByOne()) [[unlikely]]
         return modifyRowsBytewise(offset, rows, b);
     const uint32_t perRow = (b.hasFirst ? 1u : 0u) + b.fullCount + 1u;
     counters.windowReads += perRow * rows;
@@ -811,7 +811,7 @@ void VegaAdapter::modifyRows(uint16_t offset, uint16_t rows, const RowBytes& b) 
 
 void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) {
     if (count == 0) return;
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+    if (takesBytesOneByOne()) [[unlikely]] {
         for (uint32_t i = 0; i < count; ++i) {
             const uint16_t at = static_cast<uint16_t>(offset + 128 * i);
             (void)windowRead(at);
@@ -835,7 +835,7 @@ void VegaAdapter::modifyColumn(uint16_t offset, uint16_t count, uint32_t masks) 
 
 void VegaAdapter::modifyPixelRow(uint16_t offset, uint8_t firstPixel, uint16_t count, uint32_t masks) {
     if (count == 0) return;
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] {
+    if (takesBytesOneByOne()) [[unlikely]] {
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t pixel = firstPixel + i;
             const uint16_t at = static_cast<uint16_t>(offset + pixel / 8);

@@ -186,10 +186,25 @@ private:
     }
     // True when a write-mode-0 write of `value` ignores the latches.
     bool latchFree(uint8_t value) const { return latchFreeAlways_ || value == latchFreeValue_; }
-    // Out of line, so that the window fast path stays small.
+    // True when the cell loops of the runs and walks do not apply and their
+    // bytes go one by one through windowRead and windowWrite: a trace
+    // records every access, write mode 1 copies latches, and reads from one
+    // bank with writes to the other need the checker's test of each byte.
+    bool takesBytesOneByOne() const { return trace != nullptr || writeMode_ != 0 || readBase_ != writeBase_; }
+    // Write mode 0's function select on all four planes, the function known
+    // only at run time.
+    uint32_t selectFunction(uint32_t latches, uint32_t data) const {
+        switch (function_) {
+            case 0: return data;
+            case 1: return latches & data;
+            case 2: return latches | data;
+            default: return latches ^ data;
+        }
+    }
     // modifyRows byte by byte, for a trace or a state the cell loops do
     // not cover; out of line, so that the fast path saves few registers.
     [[gnu::noinline, gnu::cold]] void modifyRowsBytewise(uint16_t offset, uint16_t rows, const RowBytes& bytes);
+    // Out of line, so that the window fast path stays small.
     [[gnu::noinline, gnu::cold]] void record(BusOpKind kind, uint16_t address, uint8_t value, uint8_t bank);
     void windowModifyOutOfLine(uint16_t offset, uint8_t value);
 
@@ -250,13 +265,7 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
     } else if (writeMode_ == 0) {
         if (!latchFree(value) && latchSource_ != latchSource(writeBase_, offset)) ++counters.checkerFaults;
         latchSource_ = kNoLatchSource;
-        const uint32_t data = value * 0x01010101u;
-        switch (function_) {
-            case 0: result = data; break;
-            case 1: result = latches & data; break;
-            case 2: result = latches | data; break;
-            default: result = latches ^ data; break;
-        }
+        result = selectFunction(latches, value * 0x01010101u);
         result = (result & bitMaskBits_) | (latches & ~bitMaskBits_);
     } else {
         // Write modes 2 and 3 are not emulated: the write stores nothing and
@@ -271,21 +280,14 @@ inline void VegaAdapter::windowWrite(uint16_t offset, uint8_t value) {
 // The read's latches are the cell the write changes (one bank for both) and
 // satisfy the checker; the read's value and readShift_ are not needed.
 inline void VegaAdapter::windowModify(uint16_t offset, uint8_t value) {
-    if (trace || writeMode_ != 0 || readBase_ != writeBase_) [[unlikely]] return windowModifyOutOfLine(offset, value);
+    if (takesBytesOneByOne()) [[unlikely]] return windowModifyOutOfLine(offset, value);
     ++counters.windowReads;
     ++counters.windowWrites;
     uint32_t& cell = vram_[readBase_ + offset];
     const uint32_t latches = cell;
     latches_ = latches;
     latchSource_ = kNoLatchSource;
-    const uint32_t data = value * 0x01010101u;
-    uint32_t result;
-    switch (function_) {
-        case 0: result = data; break;
-        case 1: result = latches & data; break;
-        case 2: result = latches | data; break;
-        default: result = latches ^ data; break;
-    }
+    const uint32_t result = selectFunction(latches, value * 0x01010101u);
     const uint32_t mask = bitMaskBits_ & planeBits_;
     cell = (result & mask) | (latches & ~mask);
 }
